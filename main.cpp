@@ -1,0 +1,34 @@
+#include "bankroll/cSettingsStore.h"
+#include "cards/cClockRandom.h"
+#include "sound/cQtSoundOutput.h"
+#include "table/cBlockingDealPause.h"
+#include "windows/Fonts.h"
+#include "windows/MainWindow.h"
+#include "windows/cMessenger.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("There is no display to open the table on: start it from a desktop session, "
+                   "or under a virtual display with xvfb-run.\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+
+    cClockRandom random;
+    cSettingsStore settings;
+    cQtSoundOutput sound;
+    cBlockingDealPause pause;
+    cMessageBoxMessenger messenger;
+    cDialogRunner dialogs;
+    MainWindow table({random, settings, sound, pause, messenger, dialogs});
+    table.Form_Load();
+    table.show();
+    return app.exec();
+}

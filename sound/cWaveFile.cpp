@@ -1,0 +1,50 @@
+#include "cWaveFile.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+quint32 u32(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+quint16 u16(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+} // namespace
+
+std::optional<cWaveFile> cWaveFile::read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parse(file.readAll());
+}
+
+std::optional<cWaveFile> cWaveFile::parse(const QByteArray& bytes) {
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    cWaveFile wave;
+    bool haveFormat = false;
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        const qsizetype size = u32(bytes, at + 4);
+        const qsizetype body = at + 8;
+        if (size > bytes.size() - body)
+            return std::nullopt; // truncated
+        if (id == "fmt ") {
+            if (size < 16 || u16(bytes, body) != 1 /* PCM */ || u16(bytes, body + 14) != 16)
+                return std::nullopt;
+            wave.channels = u16(bytes, body + 2);
+            wave.sampleRate = int(u32(bytes, body + 4));
+            haveFormat = wave.channels > 0 && wave.sampleRate > 0;
+        } else if (id == "data") {
+            if (!haveFormat)
+                return std::nullopt;
+            const qsizetype frameBytes = 2 * wave.channels;
+            wave.samples = bytes.mid(body, size - size % frameBytes);
+            return wave;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}

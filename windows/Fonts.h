@@ -1,0 +1,5 @@
+#pragma once
+
+// The table's layout names Windows faces; map them onto metric-compatible
+// free faces so captions keep their size whatever the machine's font setup.
+void installFontSubstitutions();

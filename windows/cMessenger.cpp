@@ -1,0 +1,13 @@
+#include "cMessenger.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+void cMessageBoxMessenger::showMessage(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageTitle), text, QMessageBox::Ok);
+    box.exec();
+}
+
+int cDialogRunner::run(QDialog& dialog) {
+    return dialog.exec();
+}

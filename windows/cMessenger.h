@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+inline constexpr char kMessageTitle[] = "Vorlax Let-It-Ride";
+
+// How the table tells the player something: a message box with the game's
+// title, an OK button and no icon. Injected so tests never block on a box.
+class cMessenger {
+public:
+    virtual ~cMessenger() = default;
+    virtual void showMessage(const QString& text) = 0;
+};
+
+class cMessageBoxMessenger : public cMessenger {
+public:
+    void showMessage(const QString& text) override;
+};
+
+// How modal dialogs are shown; tests script the player's answer instead.
+class cDialogRunner {
+public:
+    virtual ~cDialogRunner() = default;
+    virtual int run(QDialog& dialog);
+};

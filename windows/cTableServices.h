@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class cDealPause;
+class cDialogRunner;
+class cMessenger;
+class cRandomSource;
+class cSettingsStore;
+class cSoundOutput;
+
+// Everything the table reaches outside itself. main() passes the real ones;
+// tests pass scripted draws, a zero pause, a temporary settings folder, a
+// recording audio output and message boxes that never block.
+struct cTableServices {
+    cRandomSource& random;
+    cSettingsStore& settings;
+    cSoundOutput& soundOutput;
+    cDealPause& dealPause;
+    cMessenger& messenger;
+    cDialogRunner& dialogs;
+    // The folder holding Cards/ and Sounds/: the working directory in play.
+    QString assetFolder = QStringLiteral(".");
+};
