@@ -2,6 +2,8 @@
 
 #include "HandNames.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -114,8 +116,17 @@ void cHandEvaluator::MergeSort(std::span<qint16> values, qint32 beginning, qint3
 
 void cHandEvaluator::Merge(std::span<qint16> values, qint32 beginning, qint32 middle,
                            qint32 ending) {
-    const std::vector<qint16> temporary(values.begin() + beginning, values.begin() + ending + 1);
-    auto tmp = [&](qint32 i) { return temporary[std::size_t(i - beginning)]; };
+    // Hands are five cards: keep their copy on the stack, larger runs on the heap.
+    const std::size_t count = std::size_t(ending - beginning + 1);
+    std::array<qint16, 16> local{};
+    std::vector<qint16> heap;
+    qint16* temporary = local.data();
+    if (count > local.size()) {
+        heap.resize(count);
+        temporary = heap.data();
+    }
+    std::copy(values.begin() + beginning, values.begin() + ending + 1, temporary);
+    auto tmp = [&](qint32 i) { return temporary[i - beginning]; };
     qint32 i = beginning, j = middle + 1, k = beginning;
     while (i <= middle && j <= ending) {
         if (tmp(i) > tmp(j))

@@ -1,0 +1,67 @@
+#pragma once
+
+// Seams for window tests: message boxes and dialogs that never block, and a
+// Cards/ folder of tiny pictures in a temporary folder.
+
+#include "TestSupport.h"
+#include "windows/cMessenger.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+class cRecordingMessenger : public cMessenger {
+public:
+    void showMessage(const QString& text) override { m_messages.append(text); }
+    QStringList m_messages;
+};
+
+// Plays the player's part in a modal dialog without showing it modally.
+class cScriptedDialogs : public cDialogRunner {
+public:
+    std::function<void(QDialog&)> m_script;
+    int m_runs = 0;
+    int run(QDialog& dialog) override {
+        ++m_runs;
+        if (m_script)
+            m_script(dialog);
+        return dialog.result();
+    }
+};
+
+// A 1x1 GIF whose one pixel has the given colour.
+inline QByteArray tinyGif(QRgb colour) {
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    gif.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
+    gif.append(
+        QByteArray("\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 22));
+    return gif;
+}
+
+inline QString faceName(int index) {
+    static const char suits[] = {'s', 'h', 'd', 'c'};
+    return QString::number(index % 13 + 1) + QLatin1Char(suits[index / 13]) +
+           QStringLiteral(".gif");
+}
+
+// The colour each fixture face is drawn in, so a test can tell cards apart.
+inline QRgb faceColour(int index) {
+    return qRgb(index * 4, 255 - index * 4, 7);
+}
+inline constexpr QRgb kBackColour = 0xFF123456;
+
+// Writes a complete Cards/ folder of tiny pictures into folder.
+inline void writeCardsFixture(const QString& folder, const QStringList& resultNames) {
+    QDir(folder).mkpath(QStringLiteral("Cards"));
+    auto write = [&](const QString& name, QRgb colour) {
+        QFile f(QDir(folder).filePath(QStringLiteral("Cards/") + name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(tinyGif(colour)) < 0)
+            throw std::runtime_error("cannot write fixture");
+    };
+    for (int i = 0; i < 52; ++i)
+        write(faceName(i), faceColour(i));
+    write(QStringLiteral("back.gif"), kBackColour);
+    for (const QString& name : resultNames)
+        write(name + QStringLiteral(".gif"), 0xFF00AAAA);
+}

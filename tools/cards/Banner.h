@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace CardArt {
+
+inline constexpr int BannerWidth = 329;
+inline constexpr int BannerHeight = 57;
+
+// Liberation Sans Bold at the largest pixel size at which every one of `texts`
+// fits the banner with a margin, so all banners share one size. Returns false
+// and sets `error` if the font is not installed: a substitute would change
+// every banner without anyone noticing.
+bool bannerFont(const QStringList& texts, QFont* font, QString* error);
+
+QImage drawBanner(const QString& text, const QFont& font);
+
+// The frame and gradient colours, which must survive palette reduction exactly
+// or the gradient bands.
+QList<QRgb> bannerExactColours();
+
+} // namespace CardArt

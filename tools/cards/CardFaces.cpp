@@ -1,0 +1,70 @@
+#include "CardFaces.h"
+
+#include <QPainter>
+#include <QProcess>
+
+namespace CardArt {
+namespace {
+
+// The art is 240 x 336 units (5:7); the place is narrower than that. The card
+// fills the width and 130 of the 136 rows, centred with a 3-pixel strip of green
+// above and below. 130 rather than the exact 130.2 keeps both edges on pixel
+// boundaries; the difference in proportion is 0.2%.
+constexpr int DrawnHeight = 130;
+constexpr int TopStrip = (CardHeight - DrawnHeight) / 2;
+
+} // namespace
+
+QList<CardFace> cardFaces() {
+    // The package names cards rank-then-suit in capitals ("TD" is the ten of
+    // diamonds); its "2color" set has two-colour suits and normal-size courts.
+    static constexpr const char* Ranks[] = {"A", "2", "3", "4", "5", "6", "7",
+                                            "8", "9", "T", "J", "Q", "K"};
+    static constexpr char Suits[] = {'s', 'h', 'd', 'c'};
+
+    QList<CardFace> faces;
+    for (const char suit : Suits) {
+        for (int value = 1; value <= 13; ++value) {
+            faces.append(CardFace{QStringLiteral("%1%2.gif").arg(value).arg(QLatin1Char(suit)),
+                                  QStringLiteral("2color/%1%2.svg")
+                                      .arg(QLatin1String(Ranks[value - 1]))
+                                      .arg(QChar(QLatin1Char(suit)).toUpper())});
+        }
+    }
+    faces.append(CardFace{QStringLiteral("back.gif"), QStringLiteral("back.svg")});
+    return faces;
+}
+
+QImage renderCard(const QString& rsvgConvert, const QString& svgFile, QString* error) {
+    QProcess rsvg;
+    rsvg.start(rsvgConvert,
+               {QStringLiteral("--format=png"), QStringLiteral("--width=%1").arg(CardWidth),
+                QStringLiteral("--height=%1").arg(DrawnHeight), svgFile});
+    if (!rsvg.waitForFinished(-1) || rsvg.exitStatus() != QProcess::NormalExit ||
+        rsvg.exitCode() != 0) {
+        *error = QStringLiteral("%1 could not render %2: %3")
+                     .arg(rsvgConvert, svgFile,
+                          rsvg.error() == QProcess::FailedToStart
+                              ? rsvg.errorString()
+                              : QString::fromLocal8Bit(rsvg.readAllStandardError()).trimmed());
+        return {};
+    }
+    const QImage card = QImage::fromData(rsvg.readAllStandardOutput(), "PNG");
+    if (card.size() != QSize(CardWidth, DrawnHeight)) {
+        *error = QStringLiteral("%1 gave no %2x%3 picture for %4")
+                     .arg(rsvgConvert)
+                     .arg(CardWidth)
+                     .arg(DrawnHeight)
+                     .arg(svgFile);
+        return {};
+    }
+
+    QImage place(CardWidth, CardHeight, QImage::Format_RGB32);
+    place.fill(TableGreen);
+    QPainter painter(&place);
+    painter.drawImage(0, TopStrip, card);
+    painter.end();
+    return place;
+}
+
+} // namespace CardArt
