@@ -102,6 +102,7 @@ void frmSoundManager::storeNextNumber(const QString& key, qint16 played) {
 }
 
 void frmSoundManager::pumpTheJam(const QString& category) {
+    emit soundRequested(category);
     if (!m_playStatus)
         return;
     if (category == QLatin1String("about")) {

@@ -38,6 +38,12 @@ public:
     bool isPlaying() const;
 
     QString currentSound() const;
+
+signals:
+    // Every request, heard or not: lets a listener follow what the table asked for.
+    void soundRequested(const QString& category);
+
+public:
     qint16 bigWinNum() const { return m_bigWinNum; }
     qint16 smallWinNum() const { return m_smallWinNum; }
     qint16 nothingNum() const { return m_nothingNum; }

@@ -24,8 +24,10 @@ public:
     int m_runs = 0;
     int run(QDialog& dialog) override {
         ++m_runs;
+        dialog.show(); // as exec() would, so default buttons and focus behave
         if (m_script)
             m_script(dialog);
+        dialog.hide();
         return dialog.result();
     }
 };

@@ -1,0 +1,689 @@
+#include "GuiTestSupport.h"
+#include "bankroll/SettingsKeys.h"
+#include "bankroll/cSettingsStore.h"
+#include "bankroll/frmResetBalance.h"
+#include "cards/Deck.h"
+#include "cards/HandNames.h"
+#include "sound/frmSoundManager.h"
+#include "windows/MainWindow.h"
+#include "windows/frmAbout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+qint16 card(const char* text) {
+    static const QString values = QStringLiteral("A23456789TJQK");
+    static const QString suits = QStringLiteral("shdc");
+    return qint16(cardIndex(int(values.indexOf(QLatin1Char(text[0]))) + 1,
+                            int(suits.indexOf(QLatin1Char(text[1]))) + 1));
+}
+
+QStringList resultNames() {
+    QStringList names;
+    for (auto name : HandNames::All)
+        names << QString(name);
+    return names;
+}
+
+QRgb pixelOf(const QLabel* label) {
+    return label->pixmap().toImage().pixel(0, 0);
+}
+
+// One table in a temporary folder, with every outside service replaced.
+struct Table {
+    QTemporaryDir dir;
+    cScriptedRandom random;
+    std::unique_ptr<cSettingsStore> settings;
+    cRecordingOutput output;
+    cNoPause pause;
+    cRecordingMessenger messenger;
+    cScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    QStringList requested;
+
+    explicit Table(const QMap<QString, QString>& stored = {}, bool withCards = true) {
+        if (withCards)
+            writeCardsFixture(dir.path(), resultNames());
+        settings = std::make_unique<cSettingsStore>(dir.filePath(QStringLiteral("config")));
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            settings->writeSetting(SettingsKeys::Application, SettingsKeys::Section, it.key(),
+                                   it.value());
+    }
+    MainWindow& load() {
+        window = std::make_unique<MainWindow>(
+            cTableServices{random, *settings, output, pause, messenger, dialogs, dir.path()});
+        window->Form_Load();
+        if (auto* manager = window->soundManager())
+            QObject::connect(manager, &frmSoundManager::soundRequested,
+                             [this](const QString& c) { requested << c; });
+        random.m_queue.clear();
+        random.m_bounds.clear();
+        return *window;
+    }
+    template <typename T = QWidget> T* get(const char* name) const {
+        T* w = window->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString text(const char* label) const { return get<QLabel>(label)->text(); }
+    bool enabled(const char* name) const { return get(name)->isEnabled(); }
+    bool shown(const char* name) const { return !get(name)->isHidden(); }
+    QString stored(QLatin1StringView key) const {
+        return settings->readSetting(SettingsKeys::Application, SettingsKeys::Section, key,
+                                     QStringLiteral("<none>"));
+    }
+    // Deals the five given cards (player's three, then the two community cards).
+    void deal(const QStringList& cards, const char* button = "cmdDeal") {
+        for (const QString& c : cards)
+            random.push({card(c.toLatin1().constData())});
+        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
+    }
+    void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+};
+
+const QStringList kNothing{"2s", "7h", "9d", "Jc", "4h"};
+const QStringList kTens{"Ts", "Th", "3d", "7c", "Kh"};
+const QStringList kTrips{"7s", "7h", "2d", "Kc", "7d"};
+const QStringList kFullHouse{"5s", "5h", "Jd", "Jc", "5d"};
+const QStringList kQuads{"9s", "9h", "9d", "2c", "9c"};
+const QStringList kTwoPair{"2s", "2h", "5d", "5c", "Kh"};
+const QStringList kRoyal{"Th", "Jh", "Qh", "Kh", "Ah"};
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startup_data() {
+        QTest::addColumn<QString>("balance"); // "" = nothing stored
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<int>("credits");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("soundOn");
+        QTest::newRow("first run") << ""
+                                   << "" << 1000 << 1 << true;
+        QTest::newRow("stored zero") << "0"
+                                     << "" << 1000 << 1 << true;
+        QTest::newRow("negative balance kept") << "-5000"
+                                               << "3" << -5000 << 3 << true;
+        QTest::newRow("stored 250") << "250"
+                                    << "5" << 250 << 5 << true;
+        QTest::newRow("muted") << "250"
+                               << "0" << 250 << 0 << false;
+        QTest::newRow("no selection") << "250"
+                                      << "-1" << 250 << -1 << false;
+        QTest::newRow("balance not a number") << "abc"
+                                              << "2" << 1000 << 1 << true;
+        QTest::newRow("balance past 32 bits") << "99999999999"
+                                              << "2" << 1000 << 1 << true;
+        QTest::newRow("level not an index") << "250"
+                                            << "9" << 1000 << 1 << true;
+    }
+    void startup() {
+        QFETCH(QString, balance);
+        QFETCH(QString, level);
+        QFETCH(int, credits);
+        QFETCH(int, selected);
+        QFETCH(bool, soundOn);
+        QMap<QString, QString> stored;
+        if (!balance.isEmpty())
+            stored[SettingsKeys::Balance] = balance;
+        if (!level.isEmpty())
+            stored[SettingsKeys::SoundLevel] = level;
+        Table t(stored);
+        MainWindow& w = t.load();
+        QCOMPARE(w.table().credits(), credits);
+        QCOMPARE(t.text("lblCredits"), QString::number(credits));
+        QCOMPARE(t.get<QComboBox>("cboPlaySounds")->currentIndex(), selected);
+        QCOMPARE(t.get<QComboBox>("cboPlaySounds")->count(), 6);
+        QCOMPARE(w.soundManager()->playStatus(), soundOn);
+        QVERIFY(t.messenger.m_messages.isEmpty());
+    }
+
+    void firstViewIsTheBettingState() {
+        Table t;
+        MainWindow& w = t.load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vorlax Let-It-Ride! 2.1"));
+        QCOMPARE(w.size(), QSize(800, 516));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        for (const char* on : {"cmdDeal", "cmdMaxBet", "cmdCashOut", "cmdReset", "cmdAbout",
+                               "cmdSpeed", "chkPlayBonus", "cboPlaySounds", "cmdPairPlusUp"})
+            QVERIFY2(t.enabled(on), on);
+        for (const char* off : {"cmdTakeDown", "cmdLetRide", "cmdPairPlusDown"})
+            QVERIFY2(!t.enabled(off), off);
+        for (const char* hidden :
+             {"hand1Results", "picPairPlusWin", "picAnteWin", "picPlayWin", "picFold2", "picFold3"})
+            QVERIFY2(!t.shown(hidden), hidden);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(pixelOf(t.get<QLabel>(qPrintable(QStringLiteral("hand1_%1").arg(i)))),
+                     kBackColour);
+        QCOMPARE(t.get<QPushButton>("cmdSpeed")->text(), QStringLiteral("Speed >>   "));
+        for (const char* stake : {"lblPairPlusBet", "lblAnteBet", "lblPlayBet"})
+            QCOMPARE(t.text(stake), QStringLiteral("5"));
+        QVERIFY(t.get<QCheckBox>("chkPlayBonus")->isChecked());
+        QCOMPARE(t.text("lblLastWin"), QStringLiteral(" - ")); // layout caption until a hand
+        QCOMPARE(t.requested, QStringList());                  // connected after start-up
+        QCOMPARE(t.output.played().size(), 1); // the start-up sound went to a worker
+    }
+
+    void geometryFollowsTheLayout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("pixels");
+        QTest::newRow("deal") << "cmdDeal" << QRect(48, 304, 89, 25);
+        QTest::newRow("credits") << "lblCredits" << QRect(70, 104, 65, 17);
+        QTest::newRow("first card") << "hand1_0" << QRect(209, 312, 93, 136);
+        QTest::newRow("second community card") << "hand1_4" << QRect(381, 56, 93, 136);
+        QTest::newRow("result box") << "hand1Results" << QRect(206, 368, 329, 56);
+        QTest::newRow("sound list") << "cboPlaySounds" << QRect(56, 421, 81, 21);
+        QTest::newRow("about") << "cmdAbout" << QRect(176, 480, 73, 25);
+    }
+    void geometryFollowsTheLayout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, pixels);
+        Table t;
+        t.load();
+        QCOMPARE(t.get(qPrintable(name))->geometry(), pixels);
+    }
+
+    void dealChargesAndShowsThreeCards() {
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("10")}});
+        MainWindow& w = t.load();
+        t.deal(kNothing);
+        QCOMPARE(w.table().credits(), -6); // bonus 1 + three stakes of 5
+        QCOMPARE(t.text("lblCredits"), QStringLiteral("-6"));
+        QCOMPARE(t.text("lblBet"), QStringLiteral("15"));
+        QCOMPARE(w.table().state(), TableState::FirstDecision);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(pixelOf(t.get<QLabel>(qPrintable(QStringLiteral("hand1_%1").arg(i)))),
+                     faceColour(card(kNothing[i].toLatin1().constData())));
+        for (int i = 3; i < 5; ++i)
+            QCOMPARE(pixelOf(t.get<QLabel>(qPrintable(QStringLiteral("hand1_%1").arg(i)))),
+                     kBackColour);
+        QCOMPARE(t.pause.m_pauses, (QList<int>{200, 200, 200}));
+        for (const char* off : {"cmdDeal", "cmdMaxBet", "cmdCashOut", "cmdPairPlusUp",
+                                "cmdPairPlusDown", "chkPlayBonus"})
+            QVERIFY2(!t.enabled(off), off);
+        QVERIFY(t.enabled("cmdTakeDown") && t.enabled("cmdLetRide"));
+        QVERIFY(t.enabled("cmdReset") && t.enabled("cmdAbout") && t.enabled("cmdSpeed"));
+    }
+
+    void withoutBonusOnlyStakesAreCharged() {
+        Table t;
+        MainWindow& w = t.load();
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal(kNothing);
+        QCOMPARE(w.table().credits(), 1000 - 15);
+    }
+
+    void repeatedDrawIsRedrawnAtItsPositionOnly() {
+        Table t;
+        MainWindow& w = t.load();
+        t.random.push({7, 7, 8, 7, 8, 9, 10, 11});
+        t.click("cmdDeal");
+        QCOMPARE(w.table().hand(), (Hand{7, 8, 9, 10, 11, -1}));
+        QCOMPARE(t.random.m_bounds, QList<qint16>(8, 51));
+    }
+
+    void settlement_data() {
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<bool>("bonus");
+        QTest::addColumn<bool>("maxBet");
+        QTest::addColumn<QString>("decisions");   // R = let it ride, T = take down
+        QTest::addColumn<QStringList>("payouts"); // pair plus, ante, play labels
+        QTest::addColumn<QString>("bonusShown");  // "" = hidden
+        QTest::addColumn<qint64>("lastWin");
+        QTest::addColumn<QString>("sound");
+        const QStringList zero{"0", "0", "0"};
+        QTest::newRow("nothing") << kNothing << true << false << "RR" << zero << "" << 0LL
+                                 << "nothing";
+        QTest::newRow("tens or better at 5")
+            << kTens << false << false << "RR" << QStringList{"10", "10", "10"} << "" << 30LL
+            << "small win";
+        QTest::newRow("three of a kind with bonus, ratio 43")
+            << kTrips << true << false << "RR" << QStringList{"20", "20", "20"} << "5" << 65LL
+            << "small win";
+        QTest::newRow("full house with bonus, ratio 253")
+            << kFullHouse << true << false << "RR" << QStringList{"60", "60", "60"} << "200"
+            << 380LL << "big win";
+        QTest::newRow("four of a kind, both down, ratio 510")
+            << kQuads << false << false << "TT" << QStringList{"255", "0", "0"} << "" << 255LL
+            << "super";
+        QTest::newRow("two pair with bonus pays no bonus")
+            << kTwoPair << true << false << "RR" << QStringList{"15", "15", "15"} << "" << 45LL
+            << "small win";
+        QTest::newRow("ante down on a win")
+            << kTens << false << false << "TR" << QStringList{"10", "0", "10"} << "" << 20LL
+            << "small win";
+        QTest::newRow("royal flush at 100 with bonus")
+            << kRoyal << true << true << "RR" << QStringList{"100100", "100100", "100100"}
+            << "20000" << 320300LL << "super";
+    }
+    void settlement() {
+        QFETCH(QStringList, cards);
+        QFETCH(bool, bonus);
+        QFETCH(bool, maxBet);
+        QFETCH(QString, decisions);
+        QFETCH(QStringList, payouts);
+        QFETCH(QString, bonusShown);
+        QFETCH(qint64, lastWin);
+        QFETCH(QString, sound);
+        Table t({{QString(SettingsKeys::SoundLevel), QStringLiteral("5")}});
+        MainWindow& w = t.load();
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(bonus);
+        t.deal(cards, maxBet ? "cmdMaxBet" : "cmdDeal");
+        const qint64 before = w.table().credits();
+        t.random.push({0, 0}); // the sound draws: both "heard" at level 5
+        for (QChar d : decisions)
+            t.click(d == QLatin1Char('R') ? "cmdLetRide" : "cmdTakeDown");
+
+        QCOMPARE(w.table().state(), TableState::Betting);
+        QCOMPARE(
+            (QStringList{t.text("lblPairPlusWin"), t.text("lblAnteWin"), t.text("lblPlayWin")}),
+            payouts);
+        QCOMPARE(t.shown("picPairPlusWin"), payouts[0] != QLatin1String("0"));
+        QCOMPARE(t.shown("picAnteWin"), payouts[1] != QLatin1String("0"));
+        QCOMPARE(t.shown("picPlayWin"), payouts[2] != QLatin1String("0"));
+        QCOMPARE(t.shown("lblBonus"), !bonusShown.isEmpty());
+        if (!bonusShown.isEmpty())
+            QCOMPARE(t.text("lblBonus"), bonusShown);
+        QCOMPARE(t.text("lblLastWin"), QString::number(lastWin));
+        const qint64 returned = (decisions[0] == QLatin1Char('T') ? w.table().anteBet() : 0) +
+                                (decisions[1] == QLatin1Char('T') ? w.table().playBet() : 0);
+        QCOMPARE(qint64(w.table().credits()), before + returned + lastWin);
+        QCOMPARE(t.text("lblCredits"), QString::number(w.table().credits()));
+        QCOMPARE(t.requested, QStringList{sound});
+        QVERIFY(t.shown("hand1Results"));
+        QCOMPARE(t.get("hand1Results")->size(), QSize(329, 57));
+        for (const char* on : {"cmdDeal", "cmdMaxBet", "cmdCashOut", "chkPlayBonus"})
+            QVERIFY2(t.enabled(on), on);
+        QVERIFY(!t.enabled("cmdTakeDown") && !t.enabled("cmdLetRide"));
+        QCOMPARE(t.enabled("cmdPairPlusUp"), !maxBet);
+        QCOMPARE(t.enabled("cmdPairPlusDown"), maxBet);
+    }
+
+    void soundRule_data() {
+        QTest::addColumn<qint64>("ratio");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QList<qint16>>("draws");
+        QTest::addColumn<QString>("sound");
+        QTest::addColumn<int>("drawsMade");
+        QTest::newRow("300 super") << 300LL << 0 << QList<qint16>{} << "super" << 0;
+        QTest::newRow("299 big win") << 299LL << 0 << QList<qint16>{} << "big win" << 0;
+        QTest::newRow("200 big win") << 200LL << 1 << QList<qint16>{} << "big win" << 0;
+        QTest::newRow("199 heard") << 199LL << 1 << QList<qint16>{0} << "small win" << 1;
+        QTest::newRow("16 heard") << 16LL << 3 << QList<qint16>{2} << "small win" << 1;
+        QTest::newRow("16 not drawn") << 16LL << 3 << QList<qint16>{3, 0} << "" << 2;
+        QTest::newRow("15 never") << 15LL << 5 << QList<qint16>{0, 0} << "" << 2;
+        QTest::newRow("1 never") << 1LL << 5 << QList<qint16>{0, 0} << "" << 2;
+        QTest::newRow("0 heard") << 0LL << 5 << QList<qint16>{0, 4} << "nothing" << 2;
+        QTest::newRow("0 not drawn") << 0LL << 2 << QList<qint16>{0, 2} << "" << 2;
+        QTest::newRow("0 muted") << 0LL << 0 << QList<qint16>{0, 0} << "" << 2;
+        QTest::newRow("small win muted") << 40LL << 0 << QList<qint16>{0, 0} << "" << 2;
+    }
+    void soundRule() {
+        QFETCH(qint64, ratio);
+        QFETCH(int, level);
+        QFETCH(QList<qint16>, draws);
+        QFETCH(QString, sound);
+        QFETCH(int, drawsMade);
+        cScriptedRandom random;
+        for (qint16 d : draws)
+            random.push({d});
+        cTable table(random);
+        cSettlement s;
+        s.ratio = ratio;
+        QCOMPARE(table.settlementSound(s, qint16(level)), sound);
+        QCOMPARE(random.m_bounds, QList<qint16>(drawsMade, 5));
+    }
+
+    void ratioRoundsHalfToEven() {
+        // Stakes 5, bonus 5: three of a kind returns 65 on 15, ratio 43.33 -> 43.
+        cScriptedRandom random;
+        cTable table(random);
+        table.buildDeck();
+        table.setCredits(1000);
+        for (const QString& c : kTrips)
+            random.push({card(c.toLatin1().constData())});
+        table.startHand(true);
+        table.dealHand();
+        table.letRide();
+        table.letRide();
+        const cSettlement s = table.settleHand();
+        QCOMPARE(s.total, 65);
+        QCOMPARE(s.ratio, 43);
+    }
+
+    void takeDownPaths_data() {
+        QTest::addColumn<QString>("decisions");
+        QTest::addColumn<QStringList>("betLabel"); // after each decision
+        QTest::addColumn<int>("returned");
+        QTest::newRow("down, ride") << "TR" << QStringList{"10", "10"} << 5;
+        QTest::newRow("ride, down") << "RT" << QStringList{"15", "10"} << 5;
+        QTest::newRow("down, down") << "TT" << QStringList{"10", "5"} << 10;
+    }
+    void takeDownPaths() {
+        QFETCH(QString, decisions);
+        QFETCH(QStringList, betLabel);
+        QFETCH(int, returned);
+        Table t;
+        MainWindow& w = t.load();
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal(kNothing);
+        QCOMPARE(w.table().credits(), 985);
+        t.click(decisions[0] == QLatin1Char('T') ? "cmdTakeDown" : "cmdLetRide");
+        QCOMPARE(t.text("lblBet"), betLabel[0]);
+        QCOMPARE(t.shown("picFold2"), decisions[0] == QLatin1Char('T'));
+        QVERIFY(pixelOf(t.get<QLabel>("hand1_3")) != kBackColour);
+        QCOMPARE(pixelOf(t.get<QLabel>("hand1_4")), kBackColour);
+        QCOMPARE(w.table().state(), TableState::SecondDecision);
+        t.click(decisions[1] == QLatin1Char('T') ? "cmdTakeDown" : "cmdLetRide");
+        QCOMPARE(t.text("lblBet"), betLabel[1]);
+        QCOMPARE(t.shown("picFold3"), decisions[1] == QLatin1Char('T'));
+        QCOMPARE(w.table().credits(), 985 + returned);
+        QCOMPARE(t.pause.m_pauses.size(), 3); // community cards come without a pause
+    }
+
+    void creditLimit_data() {
+        QTest::addColumn<int>("balance");
+        QTest::addColumn<bool>("dealt");
+        QTest::newRow("at the limit") << -20000 << true;
+        QTest::newRow("one below") << -20001 << false;
+    }
+    void creditLimit() {
+        QFETCH(int, balance);
+        QFETCH(bool, dealt);
+        for (const char* button : {"cmdDeal", "cmdMaxBet"}) {
+            Table t({{QString(SettingsKeys::Balance), QString::number(balance)}});
+            MainWindow& w = t.load();
+            t.dialogs.m_script = [](QDialog& d) { d.reject(); };
+            t.deal(kNothing, button);
+            QCOMPARE(w.table().state() == TableState::FirstDecision, dealt);
+            if (dealt)
+                continue;
+            QCOMPARE(t.messenger.m_messages,
+                     QStringList{"Sorry... you've reached your credit limit!\n\nTime to hit the "
+                                 "ATM!\n\nPlease add some funds to your balance."});
+            QCOMPARE(t.dialogs.m_runs, 1);
+            QCOMPARE(w.table().hand()[0], qint16(-1));
+            QCOMPARE(w.table().pairPlusBet(), qint16(5)); // Max Bet changed nothing
+            QCOMPARE(w.table().credits(), balance);
+            QVERIFY(t.enabled("cmdDeal") && t.enabled("cmdMaxBet"));
+        }
+    }
+
+    void maxBetStaysForTheNextHand() {
+        Table t;
+        MainWindow& w = t.load();
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal(kNothing, "cmdMaxBet");
+        for (const char* stake : {"lblPairPlusBet", "lblAnteBet", "lblPlayBet"})
+            QCOMPARE(t.text(stake), QStringLiteral("100"));
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        t.deal(kNothing);
+        QCOMPARE(w.table().credits(), 1000 - 600);
+    }
+
+    void betStepsStayWithinLimits() {
+        Table t;
+        MainWindow& w = t.load();
+        for (int i = 0; i < 19; ++i)
+            t.click("cmdPairPlusUp");
+        QCOMPARE(w.table().pairPlusBet(), qint16(100));
+        QVERIFY(!t.enabled("cmdPairPlusUp") && t.enabled("cmdPairPlusDown"));
+        t.click("cmdPairPlusUp"); // disabled: nothing happens
+        QCOMPARE(t.text("lblAnteBet"), QStringLiteral("100"));
+        for (int i = 0; i < 10; ++i)
+            t.click("cmdPairPlusDown");
+        QCOMPARE(
+            (QStringList{t.text("lblPairPlusBet"), t.text("lblAnteBet"), t.text("lblPlayBet")}),
+            (QStringList{"50", "50", "50"}));
+        QVERIFY(t.enabled("cmdPairPlusUp") && t.enabled("cmdPairPlusDown"));
+        for (int i = 0; i < 9; ++i)
+            t.click("cmdPairPlusDown");
+        QCOMPARE(w.table().anteBet(), qint16(5));
+        QVERIFY(t.enabled("cmdPairPlusUp") && !t.enabled("cmdPairPlusDown"));
+        QCOMPARE(t.text("lblBet"), QStringLiteral("0")); // stepping never touches it
+        QCOMPARE(w.table().credits(), 1000);
+    }
+
+    void speedCycles() {
+        Table t;
+        t.load();
+        const QStringList captions{"Speed >>>", "Speed >    ", "Speed >>   "};
+        const QList<int> pauses{0, 400, 200};
+        for (int i = 0; i < 3; ++i) {
+            t.click("cmdSpeed");
+            QCOMPARE(t.get<QPushButton>("cmdSpeed")->text(), captions[i]);
+            t.pause.m_pauses.clear();
+            t.deal(kNothing);
+            QCOMPARE(t.pause.m_pauses, QList<int>(3, pauses[i]));
+            t.click("cmdLetRide");
+            t.click("cmdLetRide");
+        }
+    }
+
+    void mutingTakesEffectWhenFocusLeavesTheList() {
+        Table t({{QString(SettingsKeys::SoundLevel), QStringLiteral("5")}});
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* list = t.get<QComboBox>("cboPlaySounds");
+        list->setFocus();
+        list->setCurrentIndex(0);
+        QCOMPARE(w.soundLevel(), qint16(5)); // picking alone changes nothing
+        t.deal(kNothing);                    // the click moves the focus first
+        QCOMPARE(w.soundLevel(), qint16(0));
+        QVERIFY(!w.soundManager()->playStatus());
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        QCOMPARE(t.requested, QStringList{}); // a lost hand at level 0 asks for nothing
+    }
+
+    void missingPictureIsNamedAndTheTableStaysUsable() {
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")}});
+        QFile::remove(t.dir.filePath(QStringLiteral("Cards/7h.gif")));
+        MainWindow& w = t.load();
+        QCOMPARE(w.table().credits(), 1000);
+        QCOMPARE(t.messenger.m_messages.size(), 1);
+        QVERIFY(t.messenger.m_messages[0].contains(QStringLiteral("\"7h.gif\"")));
+        QVERIFY(t.messenger.m_messages[0].contains(QDir(t.dir.filePath("Cards")).absolutePath()));
+        QVERIFY(!t.enabled("cmdLetRide") && !t.enabled("cmdPairPlusDown"));
+        t.deal(kTens);
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        QCOMPARE(w.table().credits(), 1000 - 16 + 30);
+    }
+
+    void missingResultBannerIsSkipped() {
+        Table t;
+        QFile::remove(t.dir.filePath(QStringLiteral("Cards/Nothing.gif")));
+        MainWindow& w = t.load();
+        t.deal(kNothing);
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        QVERIFY(!t.shown("hand1Results"));
+        QCOMPARE(w.table().state(), TableState::Betting);
+    }
+
+    void resetDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // "<none>" = nothing stored
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("message");
+        const QString nan = QStringLiteral("Um... try entering a number!");
+        const QString negative =
+            QStringLiteral("     Think positive!     \n\nStart with a positive number!");
+        QTest::newRow("empty") << ""
+                               << "<none>" << 1000 << nan;
+        QTest::newRow("letters") << "lots"
+                                 << "<none>" << 1000 << nan;
+        QTest::newRow("minus five") << "-5"
+                                    << "<none>" << 1000 << negative;
+        QTest::newRow("zero") << "0"
+                              << "0" << 0 << "";
+        QTest::newRow("12.5") << "12.5"
+                              << "12" << 12 << "";
+        QTest::newRow("13.5") << "13.5"
+                              << "14" << 14 << "";
+        QTest::newRow("spaces around") << "  500 "
+                                       << "500" << 500 << "";
+        QTest::newRow("eleven nines") << "99999999999"
+                                      << "10000" << 10000 << "";
+        QTest::newRow("32-bit top") << "2147483647"
+                                    << "2147483647" << 2147483647 << "";
+    }
+    void resetDialog() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        QFETCH(QString, message);
+        Table t;
+        MainWindow& w = t.load();
+        bool stayedOpen = false;
+        t.dialogs.m_script = [&](QDialog& d) {
+            auto& dialog = static_cast<frmResetBalance&>(d);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Reset Balance"));
+            dialog.txtCreds()->setText(typed);
+            QTest::keyClick(dialog.txtCreds(), Qt::Key_Return); // Enter is OK
+            stayedOpen = dialog.result() == QDialog::Rejected && !dialog.m_reallyReset;
+            if (stayedOpen) {
+                QCOMPARE(dialog.txtCreds()->text(), typed);
+                dialog.cmdCancel_Click();
+            }
+        };
+        t.click("cmdReset");
+        QCOMPARE(stayedOpen, !message.isEmpty());
+        QCOMPARE(t.messenger.m_messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(t.stored(SettingsKeys::Balance), stored);
+        QCOMPARE(w.table().credits(), shown);
+        QCOMPARE(t.text("lblCredits"), QString::number(shown));
+        QCOMPARE(t.requested, message.isEmpty() ? QStringList{"reset creds"} : QStringList{});
+    }
+
+    void cancelAndCloseBoxChangeNothing_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+    void cancelAndCloseBoxChangeNothing() {
+        QFETCH(bool, closeBox);
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")}});
+        MainWindow& w = t.load();
+        t.get<QLabel>("lblCredits")->setText(QStringLiteral("stale"));
+        t.dialogs.m_script = [&](QDialog& d) {
+            auto& dialog = static_cast<frmResetBalance&>(d);
+            dialog.txtCreds()->setText(QStringLiteral("777"));
+            QTest::keyClick(&dialog, Qt::Key_Escape); // Esc is not Cancel
+            QVERIFY(dialog.result() != QDialog::Rejected || !dialog.m_reallyReset);
+            if (closeBox)
+                dialog.close();
+            else
+                dialog.cmdCancel_Click();
+        };
+        t.click("cmdReset");
+        QCOMPARE(t.stored(SettingsKeys::Balance), QStringLiteral("250"));
+        QCOMPARE(w.table().credits(), 250);
+        QCOMPARE(t.text("lblCredits"), QStringLiteral("250")); // rewritten all the same
+        QVERIFY(t.requested.isEmpty());
+    }
+
+    void cashOutSavesThenCloses() {
+        Table t({{QString(SettingsKeys::SoundLevel), QStringLiteral("2")}});
+        MainWindow& w = t.load();
+        w.show();
+        w.table().setCredits(-350);
+        t.click("cmdCashOut");
+        QCOMPARE(t.requested, QStringList{"quitting"});
+        QVERIFY(t.output.played().last().endsWith(QStringLiteral("quitting/1.wav")));
+        QCOMPARE(t.stored(SettingsKeys::Balance), QStringLiteral("-350"));
+        QCOMPARE(t.stored(SettingsKeys::SoundLevel), QStringLiteral("2"));
+        QCOMPARE(t.stored(SettingsKeys::QuittingSound), QStringLiteral("2"));
+        QVERIFY(!w.isVisible());
+    }
+
+    void cashOutThatCannotSaveKeepsTheTableOpen() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        // Point the store at a folder that cannot exist: below a plain file.
+        QFile blocker(t.dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        cSettingsStore broken(blocker.fileName() + QStringLiteral("/config"));
+        MainWindow other(cTableServices{t.random, broken, t.output, t.pause, t.messenger, t.dialogs,
+                                        t.dir.path()});
+        other.Form_Load();
+        other.show();
+        other.findChild<QPushButton*>(QStringLiteral("cmdCashOut"))->click();
+        QVERIFY(other.isVisible());
+        QCOMPARE(t.messenger.m_messages.size(), 1);
+        QVERIFY(t.messenger.m_messages[0].contains(QStringLiteral("could not be saved")));
+    }
+
+    void closeBoxStoresNothing() {
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")}});
+        MainWindow& w = t.load();
+        w.show();
+        t.deal(kQuads);
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        QVERIFY(w.table().credits() > 250);
+        w.close();
+        QCOMPARE(t.stored(SettingsKeys::Balance), QStringLiteral("250"));
+        QCOMPARE(t.stored(SettingsKeys::SoundLevel), QStringLiteral("<none>"));
+    }
+
+    void aboutPlaysItsSoundAndOpensAFreshWindow() {
+        Table t;
+        t.load();
+        QList<QDialog*> seen;
+        t.dialogs.m_script = [&](QDialog& d) {
+            seen << &d;
+            QCOMPARE(d.windowTitle(), QStringLiteral("About"));
+            QCOMPARE(d.size(), QSize(383, 503));
+            QVERIFY(!d.parent()); // no owner
+            QVERIFY(d.findChild<QPushButton*>(QStringLiteral("cmdClose"))->isDefault());
+        };
+        t.click("cmdAbout");
+        t.click("cmdAbout");
+        QCOMPARE(t.dialogs.m_runs, 2);
+        QCOMPARE(t.requested, (QStringList{"about", "about"}));
+    }
+
+    void aboutIsModalAndClosesOnlyWithOk() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        frmAbout about;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QCOMPARE(modal, &about);
+            QTest::keyClick(modal, Qt::Key_Escape);
+            QVERIFY(about.isVisible());
+            // The table takes no input meanwhile.
+            QVERIFY(!QApplication::activeModalWidget()->isAncestorOf(t.get("cmdDeal")));
+            QTest::keyClick(about.focusWidget(), Qt::Key_Return);
+            checked = true;
+        });
+        cDialogRunner().run(about);
+        QVERIFY(checked);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
