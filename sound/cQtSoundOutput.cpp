@@ -7,6 +7,7 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QMutexLocker>
 #include <memory>
@@ -27,7 +28,7 @@ public:
         m_generation = generation;
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) {
-            m_owner.finished(generation); // no output: the sound is "over" at once
+            m_owner.finished(generation, false); // no output: the sound is "over" at once
             return;
         }
         QAudioFormat format;
@@ -44,11 +45,11 @@ public:
                     return;
                 if (state == QAudio::IdleState ||
                     (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError))
-                    m_owner.finished(generation);
+                    m_owner.finished(generation, state == QAudio::IdleState);
             });
         m_sink->start(&m_buffer);
         if (m_sink->error() != QAudio::NoError)
-            m_owner.finished(generation);
+            m_owner.finished(generation, false);
     }
 
     void stopCurrent() {
@@ -82,10 +83,12 @@ cQtSoundOutput::~cQtSoundOutput() {
     m_audioThread.wait();
 }
 
-void cQtSoundOutput::finished(quint64 generation) {
+void cQtSoundOutput::finished(quint64 generation, bool heard) {
     QMutexLocker lock(&m_mutex);
-    if (generation > m_finished)
+    if (generation > m_finished) {
         m_finished = generation;
+        m_finishedHeard = heard;
+    }
     m_changed.wakeAll();
 }
 
@@ -96,6 +99,8 @@ void cQtSoundOutput::play(const QString& path) {
     if (!wave || wave->frameCount() == 0)
         return;
 
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     quint64 generation;
     {
         QMutexLocker lock(&m_mutex);
@@ -114,6 +119,15 @@ void cQtSoundOutput::play(const QString& path) {
         // The server never said it was done; cut it off rather than hang.
         lock.unlock();
         stop();
+        return;
+    }
+    // The sink goes idle once the server holds the last samples, which can be
+    // a little before they have been heard: wait out the sound's own length,
+    // unless a newer sound takes over meanwhile.
+    if (m_finished == generation && m_finishedHeard) {
+        QDeadlineTimer soundEnd(wave->durationMs() - sinceStart.elapsed());
+        while (m_generation == generation && !soundEnd.hasExpired())
+            m_changed.wait(&m_mutex, soundEnd);
     }
 }
 

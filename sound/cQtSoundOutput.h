@@ -22,7 +22,8 @@ public:
     void stop() override;
 
     // Called on the audio thread when the sound of a generation has ended.
-    void finished(quint64 generation);
+    // heard: false when there was no output to play it on.
+    void finished(quint64 generation, bool heard);
 
 private:
     QString m_alertPath;
@@ -33,4 +34,5 @@ private:
     QWaitCondition m_changed;
     quint64 m_generation = 0;
     quint64 m_finished = 0;
+    bool m_finishedHeard = false;
 };

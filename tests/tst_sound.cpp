@@ -1,0 +1,221 @@
+#include "TestSupport.h"
+#include "bankroll/SettingsKeys.h"
+#include "bankroll/cSettingsStore.h"
+#include "sound/cWaveFile.h"
+#include "sound/cWorker.h"
+#include "sound/frmSoundManager.h"
+
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Waits until the manager's worker has handed its sound to the output.
+QStringList playedAfterWorkers(frmSoundManager& manager, cRecordingOutput& output) {
+    manager.unload(); // waits for any worker still running
+    return output.played();
+}
+
+struct Manager {
+    QTemporaryDir dir;
+    cScriptedRandom random;
+    cSettingsStore settings{dir.path()};
+    cRecordingOutput output;
+    std::unique_ptr<frmSoundManager> manager;
+
+    // Start values in the manager's order: big win, small win, nothing,
+    // reset creds, super.
+    explicit Manager(std::initializer_list<qint16> starts = {0, 0, 0, 0, 0}) {
+        random.push(starts);
+        manager =
+            std::make_unique<frmSoundManager>(random, settings, output, QStringLiteral("Sounds"));
+        manager->setPlayStatus(true);
+    }
+    QStringList request(const QString& category, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            manager->pumpTheJam(category);
+            manager->unload(); // one at a time, so the order is the request order
+        }
+        return output.played();
+    }
+    QString stored(QLatin1StringView key) {
+        return settings.readSetting(SettingsKeys::Application, SettingsKeys::Section, key,
+                                    QStringLiteral("<none>"));
+    }
+};
+
+QStringList files(const QString& folder, std::initializer_list<int> numbers) {
+    QStringList paths;
+    for (int n : numbers)
+        paths << QStringLiteral("Sounds/%1/%2.wav").arg(folder).arg(n);
+    return paths;
+}
+} // namespace
+
+class tst_Sound : public QObject {
+    Q_OBJECT
+private slots:
+    void startValuesAreDrawnInOrder() {
+        Manager m({7, 8, 9, 10, 3});
+        QCOMPARE(m.random.m_bounds, (QList<qint16>{35, 50, 70, 31, 5}));
+        QCOMPARE(m.manager->bigWinNum(), qint16(7));
+        QCOMPARE(m.manager->smallWinNum(), qint16(8));
+        QCOMPARE(m.manager->nothingNum(), qint16(9));
+        QCOMPARE(m.manager->resetCredsNum(), qint16(10));
+        QCOMPARE(m.manager->superNum(), qint16(3));
+    }
+
+    void superCyclesThroughMiscThreeToSeven() {
+        Manager m({0, 0, 0, 0, 3});
+        QCOMPARE(m.request(QStringLiteral("super"), 6), files("misc", {5, 6, 7, 3, 4, 5}));
+    }
+
+    void countersWrapToOne_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QList<qint16>>("starts");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing from 0")
+            << "nothing" << QList<qint16>{0, 0, 0, 0, 0} << files("nothing", {0, 1, 2});
+        QTest::newRow("nothing past 70")
+            << "nothing" << QList<qint16>{0, 0, 69, 0, 0} << files("nothing", {69, 70, 1});
+        QTest::newRow("big win past 35")
+            << "big win" << QList<qint16>{35, 0, 0, 0, 0} << files("big win", {35, 1, 2});
+        QTest::newRow("small win past 50")
+            << "small win" << QList<qint16>{0, 50, 0, 0, 0} << files("small win", {50, 1, 2});
+        QTest::newRow("reset creds past 31")
+            << "reset creds" << QList<qint16>{0, 0, 0, 31, 0} << files("reset creds", {31, 1, 2});
+        QTest::newRow("about is always misc 2")
+            << "about" << QList<qint16>{0, 0, 0, 0, 4} << files("misc", {2, 2, 2});
+    }
+    void countersWrapToOne() {
+        QFETCH(QString, category);
+        QFETCH(QList<qint16>, starts);
+        QFETCH(QStringList, expected);
+        Manager m({starts[0], starts[1], starts[2], starts[3], starts[4]});
+        QCOMPARE(m.request(category, 3), expected);
+    }
+
+    void unknownCategoriesDoNothing_data() {
+        QTest::addColumn<QString>("category");
+        QTest::newRow("capital S") << "Startup";
+        QTest::newRow("trailing space") << "super ";
+        QTest::newRow("other") << "jackpot";
+        QTest::newRow("empty") << "";
+    }
+    void unknownCategoriesDoNothing() {
+        QFETCH(QString, category);
+        Manager m;
+        QCOMPARE(m.request(category), QStringList());
+        QCOMPARE(m.stored(SettingsKeys::StartupSound), QStringLiteral("<none>"));
+    }
+
+    void startupAndQuittingCountThroughTheStore_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("before"); // "" = nothing stored
+        QTest::addColumn<int>("played");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("first start-up") << "startup"
+                                        << "" << 1 << "2";
+        QTest::newRow("start-up 35 wraps") << "startup"
+                                           << "35" << 35 << "1";
+        QTest::newRow("stored 0 means 1") << "startup"
+                                          << "0" << 1 << "2";
+        QTest::newRow("garbage means 1") << "startup"
+                                         << "x7" << 1 << "2";
+        QTest::newRow("first quitting") << "quitting"
+                                        << "" << 1 << "2";
+        QTest::newRow("quitting 12") << "quitting"
+                                     << "12" << 12 << "13";
+        QTest::newRow("quitting 35 wraps") << "quitting"
+                                           << "35" << 35 << "1";
+    }
+    void startupAndQuittingCountThroughTheStore() {
+        QFETCH(QString, category);
+        QFETCH(QString, before);
+        QFETCH(int, played);
+        QFETCH(QString, after);
+        Manager m;
+        const QString key = category + QLatin1Char('\\');
+        if (!before.isEmpty())
+            m.settings.writeSetting(SettingsKeys::Application, SettingsKeys::Section, key, before);
+        QCOMPARE(m.request(category), files(category, {played}));
+        QCOMPARE(m.stored(QLatin1StringView(key.toLatin1())), after);
+    }
+
+    void quittingPlaysOnTheCallersThread() {
+        Manager m;
+        // No worker involved: the sound is in the output when the call returns.
+        m.manager->pumpTheJam(QStringLiteral("quitting"));
+        QCOMPARE(m.output.played(), files("quitting", {1}));
+        QVERIFY(!m.manager->isPlaying());
+    }
+
+    void mutedManagerTouchesNothing() {
+        Manager m({3, 4, 5, 6, 2});
+        m.manager->setPlayStatus(false);
+        for (const char* c : {"startup", "quitting", "big win", "small win", "nothing", "super",
+                              "reset creds", "about"})
+            m.manager->pumpTheJam(QLatin1String(c));
+        QCOMPARE(playedAfterWorkers(*m.manager, m.output), QStringList());
+        QCOMPARE(m.manager->bigWinNum(), qint16(3));
+        QCOMPARE(m.manager->superNum(), qint16(2));
+        QVERIFY(!QFile::exists(m.settings.filePath(SettingsKeys::Application)));
+    }
+
+    void workerRunsTheNamedOperationAndCanBeStopped() {
+        QSemaphore started, release;
+        // An output that plays until it is stopped: the worker stays busy.
+        class BlockingOutput : public cSoundOutput {
+        public:
+            QSemaphore* started;
+            QSemaphore* release;
+            void play(const QString&) override {
+                started->release();
+                release->acquire();
+            }
+            void stop() override { release->release(); }
+        } output;
+        output.started = &started;
+        output.release = &release;
+        QTemporaryDir dir;
+        cSettingsStore settings(dir.path());
+        cScriptedRandom random;
+        frmSoundManager manager(random, settings, output, QStringLiteral("Sounds"));
+        manager.setPlayStatus(true);
+        manager.pumpTheJam(QStringLiteral("about")); // returns at once
+        QVERIFY(started.tryAcquire(1, 5000));
+        QVERIFY(manager.isPlaying());
+        manager.unload(); // stops the output, which releases the worker
+        QVERIFY(!manager.isPlaying());
+    }
+
+    void workerRefusesUnknownOperations() {
+        cWorker worker;
+        QObject target;
+        QVERIFY(!worker.startWorkerCall(&target, "noSuchOperation", 0));
+        QVERIFY(!worker.startWorkerCall(nullptr, "playMySound", 0));
+        QVERIFY(!worker.isWorkerBusy());
+    }
+
+    void waveFilesAreParsed() {
+        QByteArray wav("RIFF\0\0\0\0WAVEfmt ", 16);
+        auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+        wav += u32(16) + u16(1) + u16(2) + u32(8000) + u32(32000) + u16(4) + u16(16);
+        wav += QByteArray("LIST", 4) + u32(3) + QByteArray("abc\0", 4); // odd chunk, padded
+        wav += QByteArray("data", 4) + u32(16000) + QByteArray(16000, '\0');
+        const auto parsed = cWaveFile::parse(wav);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->channels, 2);
+        QCOMPARE(parsed->sampleRate, 8000);
+        QCOMPARE(parsed->durationMs(), 500);
+        QVERIFY(!cWaveFile::parse(wav.left(60))); // truncated data
+        QByteArray eightBit = wav;
+        eightBit[34] = 8;
+        QVERIFY(!cWaveFile::parse(eightBit));
+        QVERIFY(!cWaveFile::parse("not a wave file at all"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Sound)
+#include "tst_sound.moc"

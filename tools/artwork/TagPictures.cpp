@@ -1,0 +1,127 @@
+// The small pictures laid over the table: the "BONUS!" tag, the fold and win
+// markers of the bet rows and the layout picture of the result box.
+
+#include "Pictures.h"
+#include "cInkText.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QString kSans = QStringLiteral("Liberation Sans");
+
+// Where the window places the "BONUS!" picture box (twips 2520, 1200).
+constexpr QPoint kBonusTagPlace(168, 80);
+
+// The background of the card and marker picture boxes; the win arrows are
+// opaque, so their corners are filled with it.
+const QColor kSpotColour(0x00, 0x4C, 0x07);
+
+// Bold capitals eight rows tall, like the captions on the felt.
+QFont tagFont(int stretch) {
+    QFont font = withCapRows(artFont(kSans, 11, true), 8);
+    font.setStretch(stretch);
+    return font;
+}
+
+} // namespace
+
+namespace Pictures {
+
+QImage bonusTag(const QImage& feltImage) {
+    // Cut from the felt at the tag's own place, so its edges do not show.
+    QImage image =
+        feltImage.copy(QRect(kBonusTagPlace, QSize(42, 15))).convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&image);
+    cInkText(QStringLiteral("BONUS!"), tagFont(90), Qt::white)
+        .drawCentred(painter, 0, image.width() - 1, 4);
+    return image;
+}
+
+QImage foldTag() {
+    QImage image(46, 17, QImage::Format_RGB32);
+    const QRect all = image.rect();
+    QPainter painter(&image);
+    painter.fillRect(all, Qt::black);
+    const QRect bevel = all.adjusted(1, 1, -1, -1);
+    painter.fillRect(bevel, QColor(0x80, 0x80, 0x80));
+    painter.fillRect(bevel.adjusted(0, 0, -1, -1), Qt::white);
+    painter.fillRect(bevel.adjusted(1, 1, -1, -1), QColor(0xC0, 0xC0, 0xC0));
+    cInkText(QStringLiteral("FOLD"), tagFont(100), QColor(0x40, 0x40, 0x40))
+        .drawCentred(painter, 2, all.right() - 2, 5);
+    return image;
+}
+
+QImage winTag(const QColor& fill) {
+    QImage image(45, 17, QImage::Format_RGB32);
+    image.fill(kSpotColour);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // Outline through pixel centres, so the one-pixel frame lands on whole
+    // pixels along the straight edges; the head's slopes are 45 degrees.
+    constexpr double left = 0.5;
+    constexpr double top = 0.5;
+    constexpr double bottom = 16.5;
+    constexpr double tip = 43.5;
+    constexpr double middle = (top + bottom) / 2;
+    constexpr double neck = tip - (middle - top);
+    QPainterPath arrow;
+    arrow.moveTo(left, top);
+    arrow.lineTo(neck, top);
+    arrow.lineTo(tip, middle);
+    arrow.lineTo(neck, bottom);
+    arrow.lineTo(left, bottom);
+    arrow.closeSubpath();
+
+    QLinearGradient shading(0, top, 0, bottom);
+    shading.setColorAt(0.0, fill.lighter(135));
+    shading.setColorAt(0.45, fill);
+    shading.setColorAt(1.0, fill.darker(115));
+    painter.fillPath(arrow, shading);
+    painter.strokePath(arrow, QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    cInkText(QStringLiteral("WIN!"), tagFont(100), Qt::black).drawCentred(painter, 2, int(neck), 5);
+    return image;
+}
+
+QImage nothingBanner() {
+    QImage image(329, 56, QImage::Format_RGB32);
+    const QRect all = image.rect();
+    QPainter painter(&image);
+
+    // Black, two rows of white, black: the frame reads on both the felt and
+    // the white of the cards it lies across.
+    painter.fillRect(all, Qt::black);
+    painter.fillRect(all.adjusted(1, 1, -1, -1), Qt::white);
+    painter.fillRect(all.adjusted(3, 3, -3, -3), Qt::black);
+    const QRect face = all.adjusted(4, 4, -4, -4);
+
+    QLinearGradient shading(0, face.top(), 0, face.bottom() + 1);
+    shading.setColorAt(0.0, QColor(0x7A, 0xE0, 0xDC));
+    shading.setColorAt(0.42, QColor(0x1A, 0xA4, 0xA0));
+    shading.setColorAt(0.5, QColor(0x0B, 0x86, 0x82));
+    shading.setColorAt(1.0, QColor(0x04, 0x52, 0x50));
+    painter.fillRect(face, shading);
+    // A soft darkening towards the ends makes the band look rounded.
+    QLinearGradient ends(face.left(), 0, face.right() + 1, 0);
+    ends.setColorAt(0.0, QColor(0, 0, 0, 70));
+    ends.setColorAt(0.12, QColor(0, 0, 0, 0));
+    ends.setColorAt(0.88, QColor(0, 0, 0, 0));
+    ends.setColorAt(1.0, QColor(0, 0, 0, 70));
+    painter.fillRect(face, ends);
+
+    const QFont font = withCapRows(artFont(kSans, 36, true), 24);
+    const cInkText shadow(QStringLiteral("Nothing"), font, QColor(0x00, 0x30, 0x30));
+    const cInkText word(QStringLiteral("Nothing"), font, Qt::white);
+    const QPoint place(face.left() + (face.width() - word.width()) / 2,
+                       face.top() + (face.height() - word.height()) / 2);
+    shadow.draw(painter, place + QPoint(2, 2));
+    word.draw(painter, place);
+    return image;
+}
+
+} // namespace Pictures
