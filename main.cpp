@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     installFontSubstitutions();
+    installTableFont();
 
     cClockRandom random;
     cSettingsStore settings;

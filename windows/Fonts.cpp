@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QStringList>
 
@@ -11,4 +12,12 @@ void installFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("Arial"), sans);
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitutions(QStringLiteral("MS Serif"), serif);
+}
+
+void installTableFont() {
+    // The captions were sized for an 8-point system face; larger desktop
+    // defaults would spill "Take Down Bet" out of its button.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
 }
