@@ -1,0 +1,96 @@
+# Installs the game like any desktop game: a launcher on the PATH, the data it
+# reads under share/, a menu entry and an icon; and packs the same tree as a
+# .deb with `cpack -G DEB`.
+#
+#   <prefix>/bin/vorlax-let-it-ride                       launcher script
+#   <prefix>/libexec/vorlax-let-it-ride/vorlax-let-it-ride  the program
+#   <prefix>/share/vorlax-let-it-ride/{Cards,Sounds}/     what it reads
+#   <prefix>/share/applications/vorlax-let-it-ride.desktop
+#   <prefix>/share/icons/hicolor/48x48/apps/vorlax-let-it-ride.png
+#   <prefix>/share/doc/vorlax-let-it-ride/                licences
+#
+# The game finds Cards/ and Sounds/ in its working directory, so the program
+# itself is not put on the PATH: the launcher changes into the data folder and
+# then starts it, which makes a start from a terminal work as well as one from
+# the menu (whose entry also names the data folder as its Path=).
+
+include(GNUInstallDirs)
+
+set(LIR_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${LIR_PROGRAM})
+set(LIR_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/${LIR_PROGRAM})
+
+install(TARGETS ${LIR_PROGRAM} RUNTIME DESTINATION ${LIR_INSTALL_PROGRAM_DIR})
+
+# Only the asset folders whose generators are part of this build: each of
+# them is built together with the program, so it exists once the build is done.
+if(TARGET cards_folder)
+    install(DIRECTORY ${LIR_RUN_DIR}/Cards DESTINATION ${LIR_INSTALL_DATA_DIR})
+endif()
+if(TARGET sounds_folder)
+    install(DIRECTORY ${LIR_RUN_DIR}/Sounds DESTINATION ${LIR_INSTALL_DATA_DIR})
+endif()
+
+# The launcher reaches the program and the data relative to its own folder,
+# so the installed tree keeps working if the whole prefix is moved.
+file(RELATIVE_PATH LIR_WRAPPER_TO_DATA
+    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/${LIR_PROGRAM})
+file(RELATIVE_PATH LIR_WRAPPER_TO_PROGRAM
+    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/${LIR_PROGRAM}/${LIR_PROGRAM})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/vorlax-let-it-ride.sh.in
+    ${CMAKE_BINARY_DIR}/packaging/${LIR_PROGRAM} @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/${LIR_PROGRAM}
+    DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The icon is the window icon the artwork generator draws; without that
+# generator there is no icon to install and the entry names none.
+set(LIR_ICON_SOURCE "")
+if(artwork IN_LIST LIR_GENERATORS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/artwork/CMakeLists.txt)
+    set(LIR_ICON_SOURCE ${LIR_GENERATED_DIR}/artwork/icon.png)
+endif()
+# The menu entry and the icon are written at install time, when the prefix
+# the entry's absolute paths must name is final.
+install(CODE "
+set(LIR_PROGRAM_NAME \"${LIR_PROGRAM}\")
+set(LIR_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/vorlax-let-it-ride.desktop.in\")
+set(LIR_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+set(LIR_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+set(LIR_DATAROOTDIR \"${CMAKE_INSTALL_DATAROOTDIR}\")
+set(LIR_ICON_SOURCE \"${LIR_ICON_SOURCE}\")
+")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/packaging/InstallDesktopEntry.cmake)
+
+# GNUInstallDirs' DOCDIR is named after the CMake project; the package and
+# everything else installed are named after the program.
+set(LIR_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${LIR_PROGRAM})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${LIR_INSTALL_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/cards/LICENSE
+    DESTINATION ${LIR_INSTALL_DOC_DIR} RENAME LICENSE.card-art)
+
+# Debian package: `cpack -G DEB` in the build folder.
+set(LIR_PACKAGE_MAINTAINER "The Vorlax Let-It-Ride developers <vorlax-let-it-ride@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${LIR_PROGRAM})
+set(CPACK_PACKAGE_VENDOR "The Vorlax Let-It-Ride developers")
+set(CPACK_PACKAGE_CONTACT ${LIR_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Let It Ride poker table for the desktop")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A single-player Let It Ride poker table: three equal stakes, two\n"
+    "ride-or-pull decisions, a fixed pay table, a 1-credit bonus side bet, and\n"
+    "a balance that survives between runs.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The Qt libraries the program links come from dpkg-shlibdeps; what Qt loads
+# at run time is added by hand: the xcb platform plugin (without it no window
+# opens on X11) and the fonts the table is laid out for.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# Sound goes to whatever PulseAudio-compatible server the desktop runs.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pulseaudio | pipewire-pulse")
+include(CPack)

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Installs a built tree into a temporary prefix and checks it the way a player
+# meets it: the files are where the menu entry says, the entry is valid, and
+# the game started from the entry's working directory, or from anywhere
+# through the launcher on the PATH, loads its pictures and opens the table.
+#
+# Usage: tst_install.sh BUILD_DIR    (a build that has finished)
+set -euo pipefail
+
+build=${1:?usage: tst_install.sh BUILD_DIR}
+build=$(cd "$build" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+name=vorlax-let-it-ride
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+for tool in cmake desktop-file-validate file; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is needed (scripts/setup installs it)" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+# `cmake --install` rewrites the build's install_manifest.txt, which may list
+# a real install someone wants to remove later: put theirs back afterwards.
+manifest=$build/install_manifest.txt
+had_manifest=false
+if [ -e "$manifest" ]; then
+    cp -p "$manifest" "$tmp/manifest.saved"
+    had_manifest=true
+fi
+game_pid=
+cleanup() {
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    if $had_manifest; then
+        cp -p "$tmp/manifest.saved" "$manifest"
+    else
+        rm -f "$manifest"
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+prefix=$tmp/prefix
+if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+    cat "$tmp/install.log" >&2
+    fail "cmake --install failed"
+    exit 1
+fi
+cp "$manifest" "$tmp/manifest"
+
+# --- the menu entry ---------------------------------------------------------
+entry=$prefix/share/applications/$name.desktop
+if [ ! -f "$entry" ]; then
+    fail "no desktop entry at $entry"
+    exit 1
+fi
+if ! validation=$(desktop-file-validate "$entry" 2>&1); then
+    fail "desktop-file-validate rejects the entry: $validation"
+elif grep -qiE 'error|warning' <<<"$validation"; then
+    fail "desktop-file-validate complains about the entry: $validation"
+fi
+
+entry_value() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
+exec_cmd=$(entry_value Exec)
+work_dir=$(entry_value Path)
+icon=$(entry_value Icon)
+[ "$(entry_value Name)" = "Vorlax Let-It-Ride" ] || fail "entry Name is '$(entry_value Name)'"
+grep -qx 'Categories=Game;CardGame;' "$entry" || fail "entry is not in Game;CardGame;"
+
+# Both paths must follow the prefix given at install time, not the one the
+# build was configured with.
+case "$exec_cmd" in
+    "$prefix"/*) ;;
+    *) fail "Exec=$exec_cmd is not inside the install prefix $prefix" ;;
+esac
+case "$work_dir" in
+    "$prefix"/*) ;;
+    *) fail "Path=$work_dir is not inside the install prefix $prefix" ;;
+esac
+[ -x "$exec_cmd" ] || fail "Exec=$exec_cmd is not an executable file"
+[ -d "$work_dir" ] || fail "Path=$work_dir is not a folder"
+# The program's folder and the menu's share one name, so a terminal start by
+# name and the menu start run the same launcher.
+[ "$exec_cmd" = "$prefix/bin/$name" ] || fail "Exec=$exec_cmd is not the launcher in bin/"
+
+# --- what the game reads ----------------------------------------------------
+# The folders the build made must be installed whole and unchanged.
+cards_count=$(find "$work_dir/Cards" -type f 2>/dev/null | wc -l) || true
+[ "$cards_count" -eq 63 ] || fail "Path=$work_dir has $cards_count files in Cards/, not 63 (52 faces, back, 10 banners)"
+for folder in Cards Sounds; do
+    if [ -d "$build/run/$folder" ]; then
+        diff -r "$build/run/$folder" "$work_dir/$folder" >"$tmp/diff.txt" 2>&1 ||
+            fail "installed $folder/ differs from the build's: $(head -n 5 "$tmp/diff.txt")"
+    elif [ -e "$work_dir/$folder" ]; then
+        fail "$folder/ was installed but the build has none"
+    fi
+done
+
+# --- icon -------------------------------------------------------------------
+icon_file=$prefix/share/icons/hicolor/48x48/apps/$name.png
+if [ -f "$build/generated/artwork/icon.png" ] && [ ! -f "$icon_file" ]; then
+    fail "the build drew an icon but $icon_file was not installed"
+fi
+if [ -f "$icon_file" ]; then
+    file "$icon_file" | grep -q 'PNG image data, 48 x 48' ||
+        fail "$icon_file is not a 48x48 PNG: $(file -b "$icon_file")"
+    case "$icon" in
+        "$icon_file" | "$name") ;;
+        *) fail "entry has Icon=$icon, not the installed icon" ;;
+    esac
+elif [ -n "$icon" ]; then
+    fail "entry names Icon=$icon but no icon was installed"
+fi
+
+for licence in LICENSE:LICENSE resources/cards/LICENSE:LICENSE.card-art; do
+    cmp -s "$source_dir/${licence%%:*}" "$prefix/share/doc/$name/${licence#*:}" ||
+        fail "share/doc/$name/${licence#*:} is not ${licence%%:*}"
+done
+
+# --- starting it ------------------------------------------------------------
+# The game prints nothing when all is well, and on a missing picture it shows
+# a modal message box before the table, which offscreen waits forever. Qt's
+# painting log names each top-level window as it is drawn, so the first one
+# drawn tells a table that loaded from one that stopped at the message.
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/elsewhere"
+first_window=
+start_game() { # working folder, log name
+    local dir=$1 log=$tmp/$2
+    first_window=
+    : >"$log.out"
+    : >"$log.err"
+    (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY \
+        QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.widgets.painting=true" \
+        HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
+        "$exec_cmd") >"$log.out" 2>"$log.err" &
+    game_pid=$!
+    # Only a guard against a hang: the window normally comes within a second.
+    local tries=0
+    while kill -0 "$game_pid" 2>/dev/null && ((tries < 600)); do
+        first_window=$(grep -o 'of top level [A-Za-z_:]*(' "$log.err" | head -n 1 || true)
+        [ -n "$first_window" ] && break
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    first_window=${first_window#of top level }
+    first_window=${first_window%(}
+}
+stop_game() {
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
+check_started() { # working folder, log name, how it was started
+    local log=$tmp/$2
+    start_game "$1" "$2"
+    if [ -z "$first_window" ]; then
+        if kill -0 "$game_pid" 2>/dev/null; then
+            fail "$3: no window drawn after a minute"
+        else
+            wait "$game_pid" && status=0 || status=$?
+            fail "$3: exited with status $status before drawing a window"
+        fi
+        { grep -v 'qt.widgets.painting' "$log.err" | head -n 20 >&2; } || true
+        stop_game
+        return
+    fi
+    if [ "$first_window" = QMessageBox ]; then
+        fail "$3: showed a message box instead of the table (its pictures not found from $1?)"
+    else
+        # A crash soon after the table appears is a failure too.
+        sleep 1
+        kill -0 "$game_pid" 2>/dev/null || fail "$3: quit right after drawing the table"
+    fi
+    stop_game
+    if grep -v 'qt.widgets.painting' "$log.err" | grep -iE 'picture|missing'; then
+        fail "$3: complained about its pictures"
+    fi
+}
+
+# From the menu: the entry's command, run in the entry's working folder.
+check_started "$work_dir" menu "started from the menu entry"
+# From a terminal: the launcher on the PATH, from any folder.
+check_started "$tmp/elsewhere" terminal "started from another folder"
+
+# The check above must be able to fail: with a card gone from the installed
+# folder the same start has to end at the message box.
+if [ -f "$work_dir/Cards/back.gif" ]; then
+    rm "$work_dir/Cards/back.gif"
+    start_game "$work_dir" broken
+    stop_game
+    [ "$first_window" = QMessageBox ] ||
+        fail "with Cards/back.gif removed the game did not stop at the message box (first window: '${first_window:-none}')"
+fi
+
+# --- removing it ------------------------------------------------------------
+# What the README says: remove every file the install manifest lists.
+xargs -d '\n' rm -f <"$tmp/manifest"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || fail "files left after removing the manifest's list: $(head -n 5 <<<"$left")"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install checks passed"
