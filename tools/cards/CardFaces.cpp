@@ -1,5 +1,6 @@
 #include "CardFaces.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 
@@ -12,6 +13,36 @@ namespace {
 // boundaries; the difference in proportion is 0.2%.
 constexpr int DrawnHeight = 130;
 constexpr int TopStrip = (CardHeight - DrawnHeight) / 2;
+
+// The deck's back is a lattice of black diamonds 6 units apart: at 93 pixels
+// across that is finer than a pixel pair and comes out as flat grey. The back
+// we ship keeps its design but draws the lattice coarser and in card-room red,
+// so the pattern survives at the size the table shows it.
+const QByteArray BackLattice =
+    R"(<pattern id="B1" width="6" height="6" patternUnits="userSpaceOnUse">)"
+    R"(<path d="M3 0L6 3L3 6L0 3Z" fill="black"></path></pattern>)";
+const QByteArray ShippedLattice =
+    R"(<pattern id="B1" width="24" height="24" x="-12" y="-12" patternUnits="userSpaceOnUse">)"
+    R"(<path d="M12 1.5L22.5 12L12 22.5L1.5 12Z" fill="#a3232e"></path></pattern>)";
+
+// The SVG text to render: the file itself, or for the back its adapted form.
+QByteArray svgToRender(const QString& svgFile, QString* error) {
+    QFile file(svgFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 could not be read").arg(svgFile);
+        return {};
+    }
+    QByteArray svg = file.readAll();
+    if (svgFile.endsWith(QLatin1String("/back.svg"))) {
+        if (!svg.contains(BackLattice)) {
+            *error =
+                QStringLiteral("%1 no longer has the lattice the shipped back adapts").arg(svgFile);
+            return {};
+        }
+        svg.replace(BackLattice, ShippedLattice);
+    }
+    return svg;
+}
 
 } // namespace
 
@@ -36,10 +67,15 @@ QList<CardFace> cardFaces() {
 }
 
 QImage renderCard(const QString& rsvgConvert, const QString& svgFile, QString* error) {
+    const QByteArray svg = svgToRender(svgFile, error);
+    if (svg.isEmpty())
+        return {};
     QProcess rsvg;
     rsvg.start(rsvgConvert,
                {QStringLiteral("--format=png"), QStringLiteral("--width=%1").arg(CardWidth),
-                QStringLiteral("--height=%1").arg(DrawnHeight), svgFile});
+                QStringLiteral("--height=%1").arg(DrawnHeight)});
+    rsvg.write(svg);
+    rsvg.closeWriteChannel();
     if (!rsvg.waitForFinished(-1) || rsvg.exitStatus() != QProcess::NormalExit ||
         rsvg.exitCode() != 0) {
         *error = QStringLiteral("%1 could not render %2: %3")
