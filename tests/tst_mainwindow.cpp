@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -174,6 +175,46 @@ private slots:
         QCOMPARE(t.text("lblLastWin"), QStringLiteral(" - ")); // layout caption until a hand
         QCOMPARE(t.requested, QStringList());                  // connected after start-up
         QCOMPARE(t.output.played().size(), 1); // the start-up sound went to a worker
+    }
+
+    void focusRestsOnTheFirstCard() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), t.get("hand1_0")); // no button has the focus
+        QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QCOMPARE(w.table().state(), TableState::Betting); // Enter and Space click nothing
+    }
+
+    // The synthetic key path of the offscreen platform does not reach the
+    // shortcut map, so this checks the keys the buttons carry; the keys
+    // themselves were tried by hand under X.
+    void accessKeys_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("deal") << "cmdDeal"
+                              << "Alt+D";
+        QTest::newRow("max bet") << "cmdMaxBet"
+                                 << "Alt+M";
+        QTest::newRow("take down") << "cmdTakeDown"
+                                   << "Alt+T";
+        QTest::newRow("let it ride") << "cmdLetRide"
+                                     << "Alt+L";
+        QTest::newRow("reset") << "cmdReset"
+                               << "Alt+R";
+        QTest::newRow("cash out") << "cmdCashOut"
+                                  << "Alt+C";
+        QTest::newRow("about") << "cmdAbout"
+                               << "Alt+A";
+    }
+    void accessKeys() {
+        QFETCH(QString, button);
+        QFETCH(QString, keys);
+        Table t;
+        t.load();
+        QCOMPARE(t.get<QPushButton>(qPrintable(button))->shortcut(), QKeySequence(keys));
     }
 
     void geometryFollowsTheLayout_data() {
