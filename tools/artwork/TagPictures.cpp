@@ -3,10 +3,14 @@
 
 #include "Pictures.h"
 #include "cInkText.h"
+#include "cards/HandNames.h"
+#include "tools/cards/Banner.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+#include <stdexcept>
 
 namespace {
 
@@ -89,39 +93,16 @@ QImage winTag(const QColor& fill) {
 }
 
 QImage nothingBanner() {
-    QImage image(329, 56, QImage::Format_RGB32);
-    const QRect all = image.rect();
-    QPainter painter(&image);
-
-    // Black, two rows of white, black: the frame reads on both the felt and
-    // the white of the cards it lies across.
-    painter.fillRect(all, Qt::black);
-    painter.fillRect(all.adjusted(1, 1, -1, -1), Qt::white);
-    painter.fillRect(all.adjusted(3, 3, -3, -3), Qt::black);
-    const QRect face = all.adjusted(4, 4, -4, -4);
-
-    QLinearGradient shading(0, face.top(), 0, face.bottom() + 1);
-    shading.setColorAt(0.0, QColor(0x7A, 0xE0, 0xDC));
-    shading.setColorAt(0.42, QColor(0x1A, 0xA4, 0xA0));
-    shading.setColorAt(0.5, QColor(0x0B, 0x86, 0x82));
-    shading.setColorAt(1.0, QColor(0x04, 0x52, 0x50));
-    painter.fillRect(face, shading);
-    // A soft darkening towards the ends makes the band look rounded.
-    QLinearGradient ends(face.left(), 0, face.right() + 1, 0);
-    ends.setColorAt(0.0, QColor(0, 0, 0, 70));
-    ends.setColorAt(0.12, QColor(0, 0, 0, 0));
-    ends.setColorAt(0.88, QColor(0, 0, 0, 0));
-    ends.setColorAt(1.0, QColor(0, 0, 0, 70));
-    painter.fillRect(face, ends);
-
-    const QFont font = withCapRows(artFont(kSans, 36, true), 24);
-    const cInkText shadow(QStringLiteral("Nothing"), font, QColor(0x00, 0x30, 0x30));
-    const cInkText word(QStringLiteral("Nothing"), font, Qt::white);
-    const QPoint place(face.left() + (face.width() - word.width()) / 2,
-                       face.top() + (face.height() - word.height()) / 2);
-    shadow.draw(painter, place + QPoint(2, 2));
-    word.draw(painter, place);
-    return image;
+    // The same banner the result files carry, one row shorter, so the layout
+    // picture and the results cannot drift apart.
+    QStringList names;
+    for (QLatin1StringView name : HandNames::All)
+        names << QString(name);
+    QFont font;
+    QString error;
+    if (!CardArt::bannerFont(names, &font, &error))
+        throw std::runtime_error(error.toStdString());
+    return CardArt::drawBanner(QString(HandNames::Nothing), font, 56);
 }
 
 } // namespace Pictures

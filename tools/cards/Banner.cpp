@@ -12,7 +12,7 @@ namespace {
 // Frame, outside in: one black line, two white, one black; the gradient fills the rest.
 constexpr int FrameWidth = 4;
 constexpr int FillTop = FrameWidth;
-constexpr int FillRows = BannerHeight - 2 * FrameWidth;
+constexpr int FillRows = BannerHeight - 2 * FrameWidth; // of a full-height banner
 constexpr int TextMargin = 16;
 
 constexpr QRgb Black = 0xff000000;
@@ -32,8 +32,8 @@ constexpr Stop Stops[] = {
     {1.00, 0x02, 0x4a, 0x46},
 };
 
-QRgb gradientRow(int row) {
-    const double t = FillRows > 1 ? double(row) / (FillRows - 1) : 0.0;
+QRgb gradientRow(int row, int rows = FillRows) {
+    const double t = rows > 1 ? double(row) / (rows - 1) : 0.0;
     int i = 0;
     while (i + 2 < int(std::size(Stops)) && t > Stops[i + 1].at)
         ++i;
@@ -74,17 +74,18 @@ bool bannerFont(const QStringList& texts, QFont* font, QString* error) {
     return false;
 }
 
-QImage drawBanner(const QString& text, const QFont& font) {
-    QImage banner(BannerWidth, BannerHeight, QImage::Format_RGB32);
+QImage drawBanner(const QString& text, const QFont& font, int height) {
+    QImage banner(BannerWidth, height, QImage::Format_RGB32);
     banner.fill(Black);
     QPainter painter(&banner);
-    painter.fillRect(1, 1, BannerWidth - 2, BannerHeight - 2, QColor(White));
-    painter.fillRect(3, 3, BannerWidth - 6, BannerHeight - 6, QColor(Black));
+    painter.fillRect(1, 1, BannerWidth - 2, height - 2, QColor(White));
+    painter.fillRect(3, 3, BannerWidth - 6, height - 6, QColor(Black));
     // One solid colour per row rather than a QLinearGradient, so every row has a
     // colour bannerExactColours() can name.
-    for (int row = 0; row < FillRows; ++row)
+    const int fillRows = height - 2 * FrameWidth;
+    for (int row = 0; row < fillRows; ++row)
         painter.fillRect(FrameWidth, FillTop + row, BannerWidth - 2 * FrameWidth, 1,
-                         QColor(gradientRow(row)));
+                         QColor(gradientRow(row, fillRows)));
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -92,7 +93,7 @@ QImage drawBanner(const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
     // Centre the capitals, not the line box, so names with and without
     // descenders sit at the same height.
-    const double baseline = std::round(BannerHeight / 2.0 + metrics.capHeight() / 2.0);
+    const double baseline = std::round(height / 2.0 + metrics.capHeight() / 2.0);
     const double left = std::round((BannerWidth - metrics.horizontalAdvance(text)) / 2.0);
     painter.setPen(QColor(0, 0, 0, 150));
     painter.drawText(QPointF(left + 2, baseline + 2), text);

@@ -17,7 +17,9 @@ inline constexpr int BannerHeight = 57;
 // every banner without anyone noticing.
 bool bannerFont(const QStringList& texts, QFont* font, QString* error);
 
-QImage drawBanner(const QString& text, const QFont& font);
+// height: the result files are BannerHeight rows; the table's layout picture
+// of the result box is one row shorter.
+QImage drawBanner(const QString& text, const QFont& font, int height = BannerHeight);
 
 // The frame and gradient colours, which must survive palette reduction exactly
 // or the gradient bands.
