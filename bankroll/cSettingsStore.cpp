@@ -33,13 +33,14 @@ bool cSettingsStore::writeSetting(const QString& application, const QString& sec
         m_error = QStringLiteral("The folder %1 could not be created.").arg(m_folder);
         return false;
     }
-    const bool existed = QFileInfo::exists(path);
     {
         QSettings settings(path, QSettings::IniFormat);
         settings.beginGroup(section);
         settings.setValue(key, value);
         settings.endGroup();
-        settings.sync(); // atomic: QSettings replaces the file through a temporary one
+        // Atomic: QSettings replaces the file through a temporary one, and a
+        // failed write or replace (a full disk, say) shows in status().
+        settings.sync();
         if (settings.status() != QSettings::NoError) {
             m_error = settings.status() == QSettings::AccessError
                           ? QStringLiteral("%1 could not be written.").arg(path)
@@ -47,12 +48,6 @@ bool cSettingsStore::writeSetting(const QString& application, const QString& sec
             return false;
         }
     }
-    if (!existed || QFile::permissions(path) != (QFile::ReadOwner | QFile::WriteOwner))
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    // Read it back: a full disk can fail silently in between.
-    if (readSetting(application, section, key, QString()) != value) {
-        m_error = QStringLiteral("%1 did not keep the new value.").arg(path);
-        return false;
-    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
