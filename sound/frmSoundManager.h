@@ -39,16 +39,15 @@ public:
 
     QString currentSound() const;
 
-signals:
-    // Every request, heard or not: lets a listener follow what the table asked for.
-    void soundRequested(const QString& category);
-
-public:
     qint16 bigWinNum() const { return m_bigWinNum; }
     qint16 smallWinNum() const { return m_smallWinNum; }
     qint16 nothingNum() const { return m_nothingNum; }
     qint16 resetCredsNum() const { return m_resetCredsNum; }
     qint16 superNum() const { return m_superNum; }
+
+signals:
+    // Every request, heard or not: lets a listener follow what the table asked for.
+    void soundRequested(const QString& category);
 
 private:
     void setCurrentSound(const QString& relativePath);

@@ -348,9 +348,7 @@ void MainWindow::cmdMaxBet_Click() {
     if (!passCreditLimit())
         return;
     m_table.setBetUnit(cTable::kMaxBet);
-    lblAnteBet->setText(number(m_table.anteBet()));
-    lblPairPlusBet->setText(number(m_table.pairPlusBet()));
-    lblPlayBet->setText(number(m_table.playBet()));
+    showStakes();
     startHand();
 }
 
