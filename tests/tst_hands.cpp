@@ -1,3 +1,4 @@
+#include "AllHands.h"
 #include "cards/Deck.h"
 #include "cards/HandNames.h"
 #include "cards/cHandEvaluator.h"
@@ -108,15 +109,7 @@ private slots:
     void allHandsHaveTheStandardFrequencies() {
         const cHandEvaluator evaluator(m_deck);
         QMap<QString, int> counts;
-        Hand h{-1, -1, -1, -1, -1, -1};
-        for (qint16 a = 0; a < 52; ++a)
-            for (qint16 b = a + 1; b < 52; ++b)
-                for (qint16 c = b + 1; c < 52; ++c)
-                    for (qint16 d = c + 1; d < 52; ++d)
-                        for (qint16 e = d + 1; e < 52; ++e) {
-                            h[0] = a, h[1] = b, h[2] = c, h[3] = d, h[4] = e;
-                            ++counts[evaluator.getHandName(h)];
-                        }
+        forEachFiveCardHand([&](const Hand& h) { ++counts[evaluator.getHandName(h)]; });
         const QMap<QString, int> expected{
             {HandNames::RoyalFlush, 4},        {HandNames::StraightFlush, 36},
             {HandNames::FourOfAKind, 624},     {HandNames::FullHouse, 3744},

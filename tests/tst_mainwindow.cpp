@@ -77,6 +77,9 @@ struct Table {
             qFatal("no control %s", name);
         return w;
     }
+    QLabel* cardPlace(int position) const {
+        return get<QLabel>(qPrintable(QStringLiteral("hand1_%1").arg(position)));
+    }
     QString text(const char* label) const { return get<QLabel>(label)->text(); }
     bool enabled(const char* name) const { return get(name)->isEnabled(); }
     bool shown(const char* name) const { return !get(name)->isHidden(); }
@@ -166,8 +169,7 @@ private slots:
              {"hand1Results", "picPairPlusWin", "picAnteWin", "picPlayWin", "picFold2", "picFold3"})
             QVERIFY2(!t.shown(hidden), hidden);
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(pixelOf(t.get<QLabel>(qPrintable(QStringLiteral("hand1_%1").arg(i)))),
-                     kBackColour);
+            QCOMPARE(pixelOf(t.cardPlace(i)), kBackColour);
         QCOMPARE(t.get<QPushButton>("cmdSpeed")->text(), QStringLiteral("Speed >>   "));
         for (const char* stake : {"lblPairPlusBet", "lblAnteBet", "lblPlayBet"})
             QCOMPARE(t.text(stake), QStringLiteral("5"));
@@ -245,11 +247,9 @@ private slots:
         QCOMPARE(t.text("lblBet"), QStringLiteral("15"));
         QCOMPARE(w.table().state(), TableState::FirstDecision);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(pixelOf(t.get<QLabel>(qPrintable(QStringLiteral("hand1_%1").arg(i)))),
-                     faceColour(card(kNothing[i].toLatin1().constData())));
+            QCOMPARE(pixelOf(t.cardPlace(i)), faceColour(card(kNothing[i].toLatin1().constData())));
         for (int i = 3; i < 5; ++i)
-            QCOMPARE(pixelOf(t.get<QLabel>(qPrintable(QStringLiteral("hand1_%1").arg(i)))),
-                     kBackColour);
+            QCOMPARE(pixelOf(t.cardPlace(i)), kBackColour);
         QCOMPARE(t.pause.m_pauses, (QList<int>{200, 200, 200}));
         for (const char* off : {"cmdDeal", "cmdMaxBet", "cmdCashOut", "cmdPairPlusUp",
                                 "cmdPairPlusDown", "chkPlayBonus"})
@@ -424,8 +424,8 @@ private slots:
         t.click(decisions[0] == QLatin1Char('T') ? "cmdTakeDown" : "cmdLetRide");
         QCOMPARE(t.text("lblBet"), betLabel[0]);
         QCOMPARE(t.shown("picFold2"), decisions[0] == QLatin1Char('T'));
-        QVERIFY(pixelOf(t.get<QLabel>("hand1_3")) != kBackColour);
-        QCOMPARE(pixelOf(t.get<QLabel>("hand1_4")), kBackColour);
+        QVERIFY(pixelOf(t.cardPlace(3)) != kBackColour);
+        QCOMPARE(pixelOf(t.cardPlace(4)), kBackColour);
         QCOMPARE(w.table().state(), TableState::SecondDecision);
         t.click(decisions[1] == QLatin1Char('T') ? "cmdTakeDown" : "cmdLetRide");
         QCOMPARE(t.text("lblBet"), betLabel[1]);
