@@ -3,6 +3,7 @@
 // Seams for tests: scripted draws, no pauses, recorded sounds and messages,
 // scripted dialogs, and temporary folders instead of the player's home.
 
+#include "cards/Deck.h"
 #include "cards/cRandomSource.h"
 #include "sound/cSoundOutput.h"
 #include "table/cDealPause.h"
@@ -13,6 +14,13 @@
 #include <QStringList>
 #include <deque>
 #include <stdexcept>
+
+// The card index of "As", "Th", "2c": value letter (A23456789TJQK), suit letter.
+inline qint16 card(const QString& text) {
+    static const QString values = QStringLiteral("A23456789TJQK");
+    static const QString suits = QStringLiteral("shdc");
+    return qint16(cardIndex(int(values.indexOf(text[0])) + 1, int(suits.indexOf(text[1])) + 1));
+}
 
 // Hands out queued numbers; once the queue is empty it counts upward so that
 // code drawing more than the test cares about still gets distinct values.

@@ -1,4 +1,5 @@
 #include "AllHands.h"
+#include "TestSupport.h"
 #include "cards/Deck.h"
 #include "cards/HandNames.h"
 #include "cards/cHandEvaluator.h"
@@ -8,19 +9,11 @@
 #include <QTest>
 
 namespace {
-// "Ah" style names keep the hand rows readable: value letter, suit letter.
-qint16 card(const char* text) {
-    static const QString values = QStringLiteral("A23456789TJQK");
-    static const QString suits = QStringLiteral("shdc");
-    const int value = int(values.indexOf(QLatin1Char(text[0]))) + 1;
-    const int suit = int(suits.indexOf(QLatin1Char(text[1]))) + 1;
-    return qint16(cardIndex(value, suit));
-}
-
+// "Ah" style names keep the hand rows readable.
 Hand hand(const QStringList& cards) {
     Hand h{-1, -1, -1, -1, -1, -1};
     for (int i = 0; i < cards.size(); ++i)
-        h[i] = card(cards[i].toLatin1().constData());
+        h[i] = card(cards[i]);
     return h;
 }
 } // namespace

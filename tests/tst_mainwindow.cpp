@@ -22,13 +22,6 @@
 #include <memory>
 
 namespace {
-qint16 card(const char* text) {
-    static const QString values = QStringLiteral("A23456789TJQK");
-    static const QString suits = QStringLiteral("shdc");
-    return qint16(cardIndex(int(values.indexOf(QLatin1Char(text[0]))) + 1,
-                            int(suits.indexOf(QLatin1Char(text[1]))) + 1));
-}
-
 QStringList resultNames() {
     QStringList names;
     for (auto name : HandNames::All)
@@ -90,7 +83,7 @@ struct Table {
     // Deals the five given cards (player's three, then the two community cards).
     void deal(const QStringList& cards, const char* button = "cmdDeal") {
         for (const QString& c : cards)
-            random.push({card(c.toLatin1().constData())});
+            random.push({card(c)});
         QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
     }
     void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
@@ -247,7 +240,7 @@ private slots:
         QCOMPARE(t.text("lblBet"), QStringLiteral("15"));
         QCOMPARE(w.table().state(), TableState::FirstDecision);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(pixelOf(t.cardPlace(i)), faceColour(card(kNothing[i].toLatin1().constData())));
+            QCOMPARE(pixelOf(t.cardPlace(i)), faceColour(card(kNothing[i])));
         for (int i = 3; i < 5; ++i)
             QCOMPARE(pixelOf(t.cardPlace(i)), kBackColour);
         QCOMPARE(t.pause.m_pauses, (QList<int>{200, 200, 200}));
@@ -394,7 +387,7 @@ private slots:
         table.buildDeck();
         table.setCredits(1000);
         for (const QString& c : kTrips)
-            random.push({card(c.toLatin1().constData())});
+            random.push({card(c)});
         table.startHand(true);
         table.dealHand();
         table.letRide();
