@@ -1,7 +1,7 @@
 // How long the table takes from construction to the end of its start-up
 // sequence with the real card pictures and artwork: run it before and after
 // a change that touches start-up. Usage: bench_startup [QtTest options]
-#include "../tests/GuiTestSupport.h"
+#include "GuiTestSupport.h"
 #include "bankroll/cSettingsStore.h"
 #include "windows/MainWindow.h"
 

@@ -1,6 +1,6 @@
 // Builds the game's Sounds/ folder and its built-in alert sound.
 //
-//   lir-sound-synth --sounds <dir>/Sounds --alert <file>.wav
+//   lir_sounds --sounds <dir>/Sounds --alert <file>.wav
 //
 // Everything is written next to its destination first and moved into place
 // only when every file succeeded, so a failed run never leaves a half-filled
@@ -30,7 +30,7 @@ struct Job {
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: lir-sound-synth --sounds <Sounds dir> --alert <alert.wav>\n");
+    std::fprintf(stderr, "usage: lir_sounds --sounds <Sounds dir> --alert <alert.wav>\n");
     return 2;
 }
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         int capped = 0;
         for (const Job& job : jobs) {
             if (!job.error.empty()) {
-                std::fprintf(stderr, "lir-sound-synth: %s/%d: %s\n", job.category->folder.c_str(),
+                std::fprintf(stderr, "lir_sounds: %s/%d: %s\n", job.category->folder.c_str(),
                              job.number, job.error.c_str());
                 ++failures;
             }
@@ -122,11 +122,11 @@ int main(int argc, char** argv) {
         fs::remove_all(soundsDir);
         fs::rename(staging, soundsDir);
         fs::rename(alertStaging, alertFile);
-        std::printf("lir-sound-synth: %zu sounds in %s (%d held below the loudness target by the "
+        std::printf("lir_sounds: %zu sounds in %s (%d held below the loudness target by the "
                     "peak ceiling), alert in %s\n",
                     jobs.size(), soundsDir.c_str(), capped, alertFile.c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "lir-sound-synth: %s\n", e.what());
+        std::fprintf(stderr, "lir_sounds: %s\n", e.what());
         std::error_code ignored;
         fs::remove_all(staging, ignored);
         fs::remove(alertStaging, ignored);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cSoundOutput.h"
+#include "sound/cSoundOutput.h"
 
 #include <QMutex>
 #include <QThread>

@@ -4,7 +4,7 @@
 // Cards/ folder of tiny pictures in a temporary folder.
 
 #include "TestSupport.h"
-#include "windows/cMessenger.h"
+#include "dialogs/cMessenger.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 #include "cards/Deck.h"
-#include "cards/cCardManager.h"
+#include "pictures/cCardManager.h"
 
 #include <QTemporaryDir>
 #include <QTest>

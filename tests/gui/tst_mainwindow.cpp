@@ -1,12 +1,12 @@
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
-#include "bankroll/frmResetBalance.h"
+#include "dialogs/frmResetBalance.h"
 #include "cards/Deck.h"
 #include "cards/HandNames.h"
 #include "sound/frmSoundManager.h"
 #include "windows/MainWindow.h"
-#include "windows/frmAbout.h"
+#include "dialogs/frmAbout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "frmAbout.h"
 
-#include "Twips.h"
+#include "windows/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "frmResetBalance.h"
 
-#include "NumberText.h"
-#include "SettingsKeys.h"
-#include "cSettingsStore.h"
+#include "bankroll/NumberText.h"
+#include "bankroll/SettingsKeys.h"
+#include "bankroll/cSettingsStore.h"
 #include "windows/Twips.h"
-#include "windows/cMessenger.h"
+#include "dialogs/cMessenger.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -9,7 +9,7 @@ set -euo pipefail
 
 build=${1:?usage: tst_install.sh BUILD_DIR}
 build=$(cd "$build" && pwd)
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 name=vorlax-let-it-ride
 
 failures=0

@@ -1,10 +1,10 @@
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
-#include "sound/cQtSoundOutput.h"
-#include "table/cBlockingDealPause.h"
+#include "audio/cQtSoundOutput.h"
+#include "windows/cBlockingDealPause.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
-#include "windows/cMessenger.h"
+#include "dialogs/cMessenger.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cDealPause.h"
+#include "table/cDealPause.h"
 
 // Holds the table still for the pause: no click is handled until it ends
 // (clicks wait their turn), but the window keeps repainting if it is

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Deck.h"
+#include "cards/Deck.h"
 
 #include <QPixmap>
 #include <QString>

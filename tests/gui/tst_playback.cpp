@@ -1,4 +1,4 @@
-#include "sound/cQtSoundOutput.h"
+#include "audio/cQtSoundOutput.h"
 
 #include <QElapsedTimer>
 #include <QFile>

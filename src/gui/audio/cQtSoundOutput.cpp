@@ -1,6 +1,6 @@
 #include "cQtSoundOutput.h"
 
-#include "cWaveFile.h"
+#include "sound/cWaveFile.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
