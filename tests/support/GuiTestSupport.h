@@ -36,8 +36,10 @@ public:
 inline QByteArray tinyGif(QRgb colour) {
     QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
     gif.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
-    gif.append(
-        QByteArray("\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 22));
+    // Black second palette entry, image descriptor, LZW data and trailer.
+    static const char rest[] =
+        "\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    gif.append(rest, sizeof rest - 1);
     return gif;
 }
 
