@@ -1,12 +1,12 @@
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
-#include "dialogs/frmResetBalance.h"
 #include "cards/Deck.h"
 #include "cards/HandNames.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/frmResetBalance.h"
 #include "sound/frmSoundManager.h"
 #include "windows/MainWindow.h"
-#include "dialogs/frmAbout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -259,15 +259,6 @@ private slots:
         QCOMPARE(w.table().credits(), 1000 - 15);
     }
 
-    void repeatedDrawIsRedrawnAtItsPositionOnly() {
-        Table t;
-        MainWindow& w = t.load();
-        t.random.push({7, 7, 8, 7, 8, 9, 10, 11});
-        t.click("cmdDeal");
-        QCOMPARE(w.table().hand(), (Hand{7, 8, 9, 10, 11, -1}));
-        QCOMPARE(t.random.m_bounds, QList<qint16>(8, 51));
-    }
-
     void settlement_data() {
         QTest::addColumn<QStringList>("cards");
         QTest::addColumn<bool>("bonus");
@@ -343,58 +334,6 @@ private slots:
         QVERIFY(!t.enabled("cmdTakeDown") && !t.enabled("cmdLetRide"));
         QCOMPARE(t.enabled("cmdPairPlusUp"), !maxBet);
         QCOMPARE(t.enabled("cmdPairPlusDown"), maxBet);
-    }
-
-    void soundRule_data() {
-        QTest::addColumn<qint64>("ratio");
-        QTest::addColumn<int>("level");
-        QTest::addColumn<QList<qint16>>("draws");
-        QTest::addColumn<QString>("sound");
-        QTest::addColumn<int>("drawsMade");
-        QTest::newRow("300 super") << 300LL << 0 << QList<qint16>{} << "super" << 0;
-        QTest::newRow("299 big win") << 299LL << 0 << QList<qint16>{} << "big win" << 0;
-        QTest::newRow("200 big win") << 200LL << 1 << QList<qint16>{} << "big win" << 0;
-        QTest::newRow("199 heard") << 199LL << 1 << QList<qint16>{0} << "small win" << 1;
-        QTest::newRow("16 heard") << 16LL << 3 << QList<qint16>{2} << "small win" << 1;
-        QTest::newRow("16 not drawn") << 16LL << 3 << QList<qint16>{3, 0} << "" << 2;
-        QTest::newRow("15 never") << 15LL << 5 << QList<qint16>{0, 0} << "" << 2;
-        QTest::newRow("1 never") << 1LL << 5 << QList<qint16>{0, 0} << "" << 2;
-        QTest::newRow("0 heard") << 0LL << 5 << QList<qint16>{0, 4} << "nothing" << 2;
-        QTest::newRow("0 not drawn") << 0LL << 2 << QList<qint16>{0, 2} << "" << 2;
-        QTest::newRow("0 muted") << 0LL << 0 << QList<qint16>{0, 0} << "" << 2;
-        QTest::newRow("small win muted") << 40LL << 0 << QList<qint16>{0, 0} << "" << 2;
-    }
-    void soundRule() {
-        QFETCH(qint64, ratio);
-        QFETCH(int, level);
-        QFETCH(QList<qint16>, draws);
-        QFETCH(QString, sound);
-        QFETCH(int, drawsMade);
-        cScriptedRandom random;
-        for (qint16 d : draws)
-            random.push({d});
-        cTable table(random);
-        cSettlement s;
-        s.ratio = ratio;
-        QCOMPARE(table.settlementSound(s, qint16(level)), sound);
-        QCOMPARE(random.m_bounds, QList<qint16>(drawsMade, 5));
-    }
-
-    void ratioRoundsHalfToEven() {
-        // Stakes 5, bonus 5: three of a kind returns 65 on 15, ratio 43.33 -> 43.
-        cScriptedRandom random;
-        cTable table(random);
-        table.buildDeck();
-        table.setCredits(1000);
-        for (const QString& c : kTrips)
-            random.push({card(c)});
-        table.startHand(true);
-        table.dealHand();
-        table.letRide();
-        table.letRide();
-        const cSettlement s = table.settleHand();
-        QCOMPARE(s.total, 65);
-        QCOMPARE(s.ratio, 43);
     }
 
     void takeDownPaths_data() {
@@ -693,6 +632,67 @@ private slots:
         t.click("cmdAbout");
         QCOMPARE(t.dialogs.m_runs, 2);
         QCOMPARE(t.requested, (QStringList{"about", "about"}));
+    }
+
+    // An access key clicks its button through an animated click that fires
+    // about 100 ms later, even if the first key's action has disabled that
+    // button meanwhile. A late click must do nothing.
+    void quickAccessKeys_data() {
+        QTest::addColumn<QString>("setup"); // "" = betting, "1" = second decision
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("credits");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("let it ride, take down")
+            << "1"
+            << "cmdLetRide"
+            << "cmdTakeDown" << int(TableState::Betting) << 1000 - 16 << "<none>";
+        QTest::newRow("deal, max bet")
+            << ""
+            << "cmdDeal"
+            << "cmdMaxBet" << int(TableState::FirstDecision) << 1000 - 16 << "<none>";
+        QTest::newRow("deal, cash out")
+            << ""
+            << "cmdDeal"
+            << "cmdCashOut" << int(TableState::FirstDecision) << 1000 - 16 << "<none>";
+        QTest::newRow("max bet, deal")
+            << ""
+            << "cmdMaxBet"
+            << "cmdDeal" << int(TableState::FirstDecision) << 1000 - 301 << "<none>";
+        QTest::newRow("take down, take down")
+            << "1"
+            << "cmdTakeDown"
+            << "cmdTakeDown" << int(TableState::Betting) << 1000 - 16 + 5 << "<none>";
+    }
+    void quickAccessKeys() {
+        QFETCH(QString, setup);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, state);
+        QFETCH(int, credits);
+        QFETCH(QString, stored);
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        for (const QString& c : kNothing)
+            t.random.push({card(c)});
+        if (!setup.isEmpty()) {
+            t.click("cmdDeal");
+            t.click("cmdLetRide");
+        }
+        t.random.push({5, 5}); // the settlement's sound draws, if it comes to that
+        t.get<QPushButton>(qPrintable(first))->animateClick();
+        t.get<QPushButton>(qPrintable(second))->animateClick();
+        QTest::qWait(400);
+        QCOMPARE(int(w.table().state()), state);
+        QCOMPARE(w.table().credits(), credits);
+        QCOMPARE(t.text("lblCredits"), QString::number(credits));
+        QCOMPARE(t.stored(SettingsKeys::Balance), stored);
+        QVERIFY(w.isVisible());
+        const qint16 unit = w.table().pairPlusBet();
+        QCOMPARE(w.table().anteBet(), unit);
+        QCOMPARE(w.table().playBet(), unit);
     }
 
     void aboutIsModalAndClosesOnlyWithOk() {

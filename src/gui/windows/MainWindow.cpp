@@ -4,14 +4,15 @@
 #include "bankroll/NumberText.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
-#include "dialogs/frmResetBalance.h"
+#include "cValueLabel.h"
 #include "dialogs/cMessenger.h"
-#include "cards/HandNames.h"
-#include "pictures/cCardManager.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmResetBalance.h"
+#include "pictures/cCardManager.h"
 #include "sound/SoundLevels.h"
+#include "sound/cTableSounds.h"
 #include "sound/frmSoundManager.h"
-#include "table/cDealPause.h"
+#include "table/cControlStates.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,60 +20,47 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 const QColor kWindowColour(0x40, 0x40, 0x40);
-const QColor kSpotColour(0x00, 0x4C, 0x07);
+const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
 constexpr int kResultWidth = 4935;
 constexpr int kResultHeight = 855;
 
-QLabel* makeValueLabel(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    label->setPalette(pal);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(11.25);
-    font.setWeight(QFont::Normal);
-    label->setFont(font);
-    return label;
+// Places in twips: left, top, width, height.
+struct Place {
+    int left, top, width, height;
+    QRect pixels() const { return twipsRect(left, top, width, height); }
+};
+
+void setFelt(QWidget* widget) {
+    // Buttons paint their background in the Button role, other widgets in
+    // Window: make both the felt so no light box shows around a control.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, kFeltColour);
+    pal.setColor(QPalette::Button, kFeltColour);
+    widget->setPalette(pal);
 }
 
-QLabel* makePicture(QWidget* parent, const QString& name, QRect geometry,
+QLabel* makePicture(QWidget* parent, const QString& name, const Place& place,
                     const QString& resource = {}) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
-    picture->setGeometry(geometry);
+    picture->setGeometry(place.pixels());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
-    picture->setAutoFillBackground(true);
-    QPalette pal = picture->palette();
-    pal.setColor(QPalette::Window, kSpotColour);
-    picture->setPalette(pal);
+    setFelt(picture);
     if (!resource.isEmpty())
         picture->setPixmap(QPixmap(resource));
     return picture;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QString number(qint64 value) {
-    return decimalText(value);
 }
 } // namespace
 
@@ -80,7 +68,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint),
-      m_services(services), m_table(services.random) {
+      m_services(services), m_table(services.random, services.dealPause) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vorlax Let-It-Ride! 2.1"));
     setWindowIcon(QIcon(QStringLiteral(":/artwork/icon.png")));
@@ -91,6 +79,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     setAutoFillBackground(true);
     m_background = QPixmap(QStringLiteral(":/artwork/table.png"));
     buildControls();
+    connectTable();
 }
 
 MainWindow::~MainWindow() = default;
@@ -103,126 +92,211 @@ QString MainWindow::soundsFolder() const {
     return QDir(m_services.assetFolder).filePath(QStringLiteral("Sounds"));
 }
 
+qint16 MainWindow::soundLevel() const {
+    return m_sounds ? m_sounds->level() : qint16(0);
+}
+
 void MainWindow::buildControls() {
     // The five cards come first in the focus order, so the window opens with
     // no button focused: Enter and Space click nothing until the player moves.
-    const std::array<QPoint, kHandSize> cardPlaces{
-        {{3130, 4680}, {4860, 4680}, {6550, 4680}, {3990, 840}, {5720, 840}}};
+    constexpr std::array<Place, kHandSize> cardPlaces{{{3130, 4680, 1395, 2040},
+                                                       {4860, 4680, 1395, 2040},
+                                                       {6550, 4680, 1395, 2040},
+                                                       {3990, 840, 1395, 2040},
+                                                       {5720, 840, 1395, 2040}}};
     for (int i = 0; i < kHandSize; ++i) {
-        hand1[i] = makePicture(this, QStringLiteral("hand1_%1").arg(i),
-                               twipsRect(cardPlaces[i].x(), cardPlaces[i].y(), 1395, 2040));
-        hand1[i]->setFocusPolicy(Qt::TabFocus);
+        m_hand1[i] = makePicture(this, QStringLiteral("hand1_%1").arg(i), cardPlaces[i]);
+        m_hand1[i]->setFocusPolicy(Qt::TabFocus);
     }
 
-    lblBet = makeValueLabel(this, "lblBet", QStringLiteral("0"), twipsRect(1050, 885, 975, 255));
-    lblLastWin =
-        makeValueLabel(this, "lblLastWin", QStringLiteral(" - "), twipsRect(1050, 1215, 975, 255));
-    lblCredits =
-        makeValueLabel(this, "lblCredits", QStringLiteral("0000"), twipsRect(1050, 1560, 975, 255));
-    lblTxtBonus = makePicture(this, QStringLiteral("lblTxtBonus"), twipsRect(2520, 1200, 630, 225),
-                              QStringLiteral(":/artwork/bonus.png"));
-    lblBonus =
-        makeValueLabel(this, "lblBonus", QStringLiteral("0000"), twipsRect(2400, 1560, 975, 255));
-    cmdReset = makeButton(this, "cmdReset", QStringLiteral("&Reset Balance"),
-                          twipsRect(720, 1920, 1335, 375));
-
-    cmdPairPlusUp =
-        makeButton(this, "cmdPairPlusUp", QStringLiteral("+ +"), twipsRect(1680, 2600, 375, 255));
-    cmdPairPlusDown = makeButton(this, "cmdPairPlusDown", QStringLiteral("-- --"),
-                                 twipsRect(1680, 3125, 375, 255));
-    chkPlayBonus = new QCheckBox(this);
-    chkPlayBonus->setObjectName(QStringLiteral("chkPlayBonus"));
-    chkPlayBonus->setGeometry(twipsRect(1800, 3600, 255, 375));
-    chkPlayBonus->setChecked(true);
-    chkPlayBonus->setAccessibleName(QStringLiteral("Play $1 side bet"));
-    {
-        QPalette pal = chkPlayBonus->palette();
-        pal.setColor(QPalette::Window, kSpotColour);
-        pal.setColor(QPalette::WindowText, Qt::white);
-        chkPlayBonus->setPalette(pal);
-        chkPlayBonus->setAutoFillBackground(true);
+    struct ValueLabel {
+        cValueLabel* MainWindow::*member;
+        const char* name;
+        const char* caption;
+        Place place;
+    };
+    const ValueLabel valueLabels[] = {
+        {&MainWindow::m_lblBet, "lblBet", "0", {1050, 885, 975, 255}},
+        {&MainWindow::m_lblLastWin, "lblLastWin", " - ", {1050, 1215, 975, 255}},
+        {&MainWindow::m_lblCredits, "lblCredits", "0000", {1050, 1560, 975, 255}},
+        {&MainWindow::m_lblBonus, "lblBonus", "0000", {2400, 1560, 975, 255}},
+        {&MainWindow::m_lblPairPlusBet, "lblPairPlusBet", "5", {4250, 3135, 735, 255}},
+        {&MainWindow::m_lblAnteBet, "lblAnteBet", "5", {4250, 3615, 735, 255}},
+        {&MainWindow::m_lblPlayBet, "lblPlayBet", "5", {4250, 4095, 735, 255}},
+        {&MainWindow::m_lblPairPlusWin, "lblPairPlusWin", "000", {6160, 3135, 735, 255}},
+        {&MainWindow::m_lblAnteWin, "lblAnteWin", "000", {6160, 3615, 735, 255}},
+        {&MainWindow::m_lblPlayWin, "lblPlayWin", "000", {6160, 4095, 735, 255}},
+    };
+    for (const ValueLabel& v : valueLabels) {
+        auto* label = new cValueLabel(QLatin1String(v.caption), this);
+        label->setObjectName(QLatin1String(v.name));
+        label->setGeometry(v.place.pixels());
+        this->*v.member = label;
     }
-    cmdMaxBet =
-        makeButton(this, "cmdMaxBet", QStringLiteral("&Max Bet"), twipsRect(720, 4080, 1335, 375));
-    cmdDeal = makeButton(this, "cmdDeal", QStringLiteral("&Deal"), twipsRect(720, 4560, 1335, 375));
-    cmdTakeDown = makeButton(this, "cmdTakeDown", QStringLiteral("&Take Down Bet"),
-                             twipsRect(720, 5040, 1335, 375));
-    cmdLetRide = makeButton(this, "cmdLetRide", QStringLiteral("&Let It Ride!"),
-                            twipsRect(720, 5520, 1335, 375));
-    cboPlaySounds = new QComboBox(this);
-    cboPlaySounds->setObjectName(QStringLiteral("cboPlaySounds"));
-    cboPlaySounds->setGeometry(twipsRect(840, 6320, 1215, 315));
-    cboPlaySounds->setPlaceholderText(QStringLiteral("5 - Always!"));
-    cboPlaySounds->setAccessibleName(QStringLiteral("Play sounds"));
+
+    struct Picture {
+        QLabel* MainWindow::*member;
+        const char* name;
+        const char* resource;
+        Place place;
+    };
+    const Picture pictures[] = {
+        {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", {2520, 1200, 630, 225}},
+        {&MainWindow::m_picPairPlusWin, "picPairPlusWin", "win_yellow", {5160, 3120, 735, 375}},
+        {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", {5160, 3615, 735, 375}},
+        {&MainWindow::m_picFold2, "picFold2", "fold", {5160, 3615, 735, 375}},
+        {&MainWindow::m_picPlayWin, "picPlayWin", "win_red", {5160, 4095, 735, 375}},
+        {&MainWindow::m_picFold3, "picFold3", "fold", {5160, 4095, 735, 375}},
+    };
+    for (const Picture& p : pictures)
+        this->*p.member =
+            makePicture(this, QLatin1String(p.name), p.place,
+                        QStringLiteral(":/artwork/%1.png").arg(QLatin1String(p.resource)));
+    m_picFold2->hide();
+    m_picFold3->hide();
+
+    struct Button {
+        QPushButton* MainWindow::*member;
+        const char* name;
+        const char* caption;
+        Place place;
+        void (MainWindow::*handler)();
+    };
+    const Button buttons[] = {
+        {&MainWindow::m_cmdReset,
+         "cmdReset",
+         "&Reset Balance",
+         {720, 1920, 1335, 375},
+         &MainWindow::cmdReset_Click},
+        {&MainWindow::m_cmdPairPlusUp,
+         "cmdPairPlusUp",
+         "+ +",
+         {1680, 2600, 375, 255},
+         &MainWindow::cmdPairPlusUp_Click},
+        {&MainWindow::m_cmdPairPlusDown,
+         "cmdPairPlusDown",
+         "-- --",
+         {1680, 3125, 375, 255},
+         &MainWindow::cmdPairPlusDown_Click},
+        {&MainWindow::m_cmdMaxBet,
+         "cmdMaxBet",
+         "&Max Bet",
+         {720, 4080, 1335, 375},
+         &MainWindow::cmdMaxBet_Click},
+        {&MainWindow::m_cmdDeal,
+         "cmdDeal",
+         "&Deal",
+         {720, 4560, 1335, 375},
+         &MainWindow::cmdDeal_Click},
+        {&MainWindow::m_cmdTakeDown,
+         "cmdTakeDown",
+         "&Take Down Bet",
+         {720, 5040, 1335, 375},
+         &MainWindow::cmdTakeDown_Click},
+        {&MainWindow::m_cmdLetRide,
+         "cmdLetRide",
+         "&Let It Ride!",
+         {720, 5520, 1335, 375},
+         &MainWindow::cmdLetRide_Click},
+        {&MainWindow::m_cmdCashOut,
+         "cmdCashOut",
+         "&Cash Out",
+         {210, 7200, 1095, 375},
+         &MainWindow::cmdCashOut_Click},
+        {&MainWindow::m_cmdSpeed,
+         "cmdSpeed",
+         "Speed >>>",
+         {1440, 7200, 1095, 375},
+         &MainWindow::cmdSpeed_Click},
+        {&MainWindow::m_cmdAbout,
+         "cmdAbout",
+         "&About",
+         {2640, 7200, 1095, 375},
+         &MainWindow::cmdAbout_Click},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(QLatin1String(b.caption), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setGeometry(b.place.pixels());
+        button->setAutoDefault(false);
+        this->*b.member = button;
+        connect(button, &QPushButton::clicked, this,
+                [this, button, handler = b.handler] { handleClick(button, handler); });
+    }
+
+    m_chkPlayBonus = new QCheckBox(this);
+    m_chkPlayBonus->setObjectName(QStringLiteral("chkPlayBonus"));
+    m_chkPlayBonus->setGeometry(Place{1800, 3600, 255, 375}.pixels());
+    m_chkPlayBonus->setChecked(true);
+    m_chkPlayBonus->setAccessibleName(QStringLiteral("Play $1 side bet"));
+    setFelt(m_chkPlayBonus);
+
+    m_cboPlaySounds = new QComboBox(this);
+    m_cboPlaySounds->setObjectName(QStringLiteral("cboPlaySounds"));
+    m_cboPlaySounds->setGeometry(Place{840, 6320, 1215, 315}.pixels());
+    m_cboPlaySounds->setPlaceholderText(QStringLiteral("5 - Always!"));
+    m_cboPlaySounds->setAccessibleName(QStringLiteral("Play sounds"));
     {
-        QPalette pal = cboPlaySounds->palette();
+        QPalette pal = m_cboPlaySounds->palette();
         for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
             pal.setColor(role, Qt::black);
         for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
             pal.setColor(role, Qt::white);
-        cboPlaySounds->setPalette(pal);
+        m_cboPlaySounds->setPalette(pal);
+        // The open list is a window of its own and would take the desktop's
+        // colours; give it the closed list's.
+        m_cboPlaySounds->view()->setPalette(pal);
+        m_cboPlaySounds->view()->window()->setPalette(pal);
     }
-    cboPlaySounds->installEventFilter(this);
+    m_cboPlaySounds->installEventFilter(this);
 
-    cmdCashOut = makeButton(this, "cmdCashOut", QStringLiteral("&Cash Out"),
-                            twipsRect(210, 7200, 1095, 375));
-    cmdSpeed =
-        makeButton(this, "cmdSpeed", QStringLiteral("Speed >>>"), twipsRect(1440, 7200, 1095, 375));
-    cmdAbout =
-        makeButton(this, "cmdAbout", QStringLiteral("&About"), twipsRect(2640, 7200, 1095, 375));
+    m_hand1Results = new QLabel(this);
+    m_hand1Results->setObjectName(QStringLiteral("hand1Results"));
+    m_hand1Results->setGeometry(Place{3090, 5520, 4935, 840}.pixels());
+    m_hand1Results->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_hand1Results->setAutoFillBackground(true);
+    m_hand1Results->setPixmap(QPixmap(QStringLiteral(":/artwork/nothing_banner.png")));
+    m_hand1Results->raise(); // in front of the player's cards
 
-    lblPairPlusBet = makeValueLabel(this, "lblPairPlusBet", QStringLiteral("5"),
-                                    twipsRect(4250, 3135, 735, 255));
-    lblAnteBet =
-        makeValueLabel(this, "lblAnteBet", QStringLiteral("5"), twipsRect(4250, 3615, 735, 255));
-    lblPlayBet =
-        makeValueLabel(this, "lblPlayBet", QStringLiteral("5"), twipsRect(4250, 4095, 735, 255));
-    lblPairPlusWin = makeValueLabel(this, "lblPairPlusWin", QStringLiteral("000"),
-                                    twipsRect(6160, 3135, 735, 255));
-    lblAnteWin =
-        makeValueLabel(this, "lblAnteWin", QStringLiteral("000"), twipsRect(6160, 3615, 735, 255));
-    lblPlayWin =
-        makeValueLabel(this, "lblPlayWin", QStringLiteral("000"), twipsRect(6160, 4095, 735, 255));
-    picPairPlusWin =
-        makePicture(this, QStringLiteral("picPairPlusWin"), twipsRect(5160, 3120, 735, 375),
-                    QStringLiteral(":/artwork/win_yellow.png"));
-    picAnteWin = makePicture(this, QStringLiteral("picAnteWin"), twipsRect(5160, 3615, 735, 375),
-                             QStringLiteral(":/artwork/win_orange.png"));
-    picFold2 = makePicture(this, QStringLiteral("picFold2"), twipsRect(5160, 3615, 735, 375),
-                           QStringLiteral(":/artwork/fold.png"));
-    picPlayWin = makePicture(this, QStringLiteral("picPlayWin"), twipsRect(5160, 4095, 735, 375),
-                             QStringLiteral(":/artwork/win_red.png"));
-    picFold3 = makePicture(this, QStringLiteral("picFold3"), twipsRect(5160, 4095, 735, 375),
-                           QStringLiteral(":/artwork/fold.png"));
-    picFold2->hide();
-    picFold3->hide();
-
-    hand1Results = new QLabel(this);
-    hand1Results->setObjectName(QStringLiteral("hand1Results"));
-    hand1Results->setGeometry(twipsRect(3090, 5520, 4935, 840));
-    hand1Results->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    hand1Results->setAutoFillBackground(true);
-    hand1Results->setPixmap(QPixmap(QStringLiteral(":/artwork/nothing_banner.png")));
-    hand1Results->raise(); // in front of the player's cards
-
-    QWidget* order[] = {hand1[0],        hand1[1],     hand1[2],    hand1[3],   hand1[4],
-                        cmdMaxBet,       cmdDeal,      cmdCashOut,  cmdAbout,   cmdReset,
-                        chkPlayBonus,    cmdSpeed,     cmdTakeDown, cmdLetRide, cmdPairPlusUp,
-                        cmdPairPlusDown, cboPlaySounds};
+    QWidget* order[] = {m_hand1[0],     m_hand1[1],   m_hand1[2],      m_hand1[3],
+                        m_hand1[4],     m_cmdMaxBet,  m_cmdDeal,       m_cmdCashOut,
+                        m_cmdAbout,     m_cmdReset,   m_chkPlayBonus,  m_cmdSpeed,
+                        m_cmdTakeDown,  m_cmdLetRide, m_cmdPairPlusUp, m_cmdPairPlusDown,
+                        m_cboPlaySounds};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    hand1[0]->setFocus();
+    m_hand1[0]->setFocus();
+}
 
-    connect(cmdDeal, &QPushButton::clicked, this, &MainWindow::cmdDeal_Click);
-    connect(cmdMaxBet, &QPushButton::clicked, this, &MainWindow::cmdMaxBet_Click);
-    connect(cmdLetRide, &QPushButton::clicked, this, &MainWindow::cmdLetRide_Click);
-    connect(cmdTakeDown, &QPushButton::clicked, this, &MainWindow::cmdTakeDown_Click);
-    connect(cmdPairPlusUp, &QPushButton::clicked, this, &MainWindow::cmdPairPlusUp_Click);
-    connect(cmdPairPlusDown, &QPushButton::clicked, this, &MainWindow::cmdPairPlusDown_Click);
-    connect(cmdSpeed, &QPushButton::clicked, this, &MainWindow::cmdSpeed_Click);
-    connect(cmdReset, &QPushButton::clicked, this, &MainWindow::cmdReset_Click);
-    connect(cmdCashOut, &QPushButton::clicked, this, &MainWindow::cmdCashOut_Click);
-    connect(cmdAbout, &QPushButton::clicked, this, &MainWindow::cmdAbout_Click);
+void MainWindow::connectTable() {
+    connect(&m_table, &cTable::balanceChanged, this, &MainWindow::showBalance);
+    connect(&m_table, &cTable::stateChanged, this, &MainWindow::showState);
+    connect(&m_table, &cTable::betUnitChanged, this, &MainWindow::showState);
+    connect(&m_table, &cTable::handStarted, this, &MainWindow::handStarted);
+    connect(&m_table, &cTable::cardShown, this, &MainWindow::showCard);
+    connect(&m_table, &cTable::handSettled, this, &MainWindow::handSettled);
+}
+
+void MainWindow::handleClick(QWidget* control, void (MainWindow::*handler)()) {
+    // An access key clicks its button about 100 ms later, even when the
+    // first key's action has disabled it meanwhile, and a click can come due
+    // while a deal pause or a modal dialog of another handler still runs.
+    // Such a click does nothing.
+    if (!control->isEnabled() || m_handling)
+        return;
+    QScopedValueRollback busy(m_handling, true);
+    // A button pressed by its access key leaves the focus in the sound list:
+    // the level the list shows is the level the table uses and stores.
+    cboPlaySounds_Validate();
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        // Never let a fault end the program with the balance unsaved.
+        m_services.messenger.showMessage(
+            QStringLiteral("Something went wrong at the table (%1). Your balance is kept.")
+                .arg(QString::fromLocal8Bit(error.what())));
+        showState();
+    }
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
@@ -234,9 +308,11 @@ void MainWindow::Form_Load() {
     try {
         m_soundManager = new frmSoundManager(m_services.random, m_services.settings,
                                              m_services.soundOutput, soundsFolder(), this);
+        m_sounds = new cTableSounds(*m_soundManager, m_services.random, this);
+        m_sounds->follow(m_table);
         m_table.buildDeck();
         m_cardBack = loadCardPicture(cardsFolder(), QStringLiteral("back.gif"));
-        resetHand();
+        showState(); // the back on all five cards
         m_cardManager = std::make_unique<cCardManager>(cardsFolder());
         m_cardManager->init(m_table.deck());
 
@@ -246,30 +322,20 @@ void MainWindow::Form_Load() {
         if (balance.status != NumberStatus::Ok)
             throw std::runtime_error("stored balance unusable");
         m_table.setCredits(balance.value == 0 ? cTable::kStartingCredits : qint32(balance.value));
-        lblCredits->setText(number(m_table.credits()));
-        hand1Results->hide();
-        cmdTakeDown->setEnabled(false);
-        cmdLetRide->setEnabled(false);
-        cboPlaySounds->addItems(soundLevelItems());
+        m_cboPlaySounds->addItems(soundLevelItems());
 
         // -1 is a valid stored level: the list then shows no selection.
         const ParsedNumber level = parseInt16(
             m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
                                             SettingsKeys::SoundLevel, QStringLiteral("1")));
         if (level.status != NumberStatus::Ok || level.value < -1 ||
-            level.value >= cboPlaySounds->count())
+            level.value >= m_cboPlaySounds->count())
             throw std::runtime_error("stored sound level unusable");
-        cboPlaySounds->setCurrentIndex(int(level.value));
-        m_soundLevel = qint16(cboPlaySounds->currentIndex());
-        m_soundManager->setPlayStatus(m_soundLevel > 0);
-        m_soundManager->pumpTheJam(QStringLiteral("startup"));
+        m_cboPlaySounds->setCurrentIndex(int(level.value));
+        m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
+        m_sounds->startup();
 
         m_table.setBetUnit(cTable::kMinBet);
-        showStakes();
-        applyBetButtonRule();
-        picPairPlusWin->hide();
-        picAnteWin->hide();
-        picPlayWin->hide();
         cmdSpeed_Click();
         cmdSpeed_Click();
     } catch (const cPictureError& error) {
@@ -277,199 +343,153 @@ void MainWindow::Form_Load() {
     } catch (const std::exception&) {
         startupFailed({});
     }
+    showState();
 }
 
 void MainWindow::startupFailed(const QString& message) {
     m_table.setCredits(cTable::kStartingCredits);
-    lblCredits->setText(number(m_table.credits()));
-    // Leave the table in a state the player can use: betting, with the stake
-    // buttons right for the unit and the decision buttons off.
-    hand1Results->hide();
-    picPairPlusWin->hide();
-    picAnteWin->hide();
-    picPlayWin->hide();
-    cmdTakeDown->setEnabled(false);
-    cmdLetRide->setEnabled(false);
-    applyBetButtonRule();
-    if (cboPlaySounds->count() == 0)
-        cboPlaySounds->addItems(soundLevelItems());
-    if (cboPlaySounds->currentIndex() < 0) {
-        cboPlaySounds->setCurrentIndex(1);
-        m_soundLevel = 1;
-        if (m_soundManager)
-            m_soundManager->setPlayStatus(true);
-    }
+    // Leave a sound list the player can use.
+    if (m_cboPlaySounds->count() == 0)
+        m_cboPlaySounds->addItems(soundLevelItems());
+    if (m_cboPlaySounds->currentIndex() < 0)
+        m_cboPlaySounds->setCurrentIndex(1);
+    if (m_sounds)
+        m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
     if (!message.isEmpty())
         m_services.messenger.showMessage(message);
 }
 
-void MainWindow::resetHand() {
-    m_table.resetHand();
-    showCardBacks();
+void MainWindow::setEnabledKeepingFocus(QWidget* control, bool enabled) {
+    // Qt hands the focus of a control being disabled to the next one in the
+    // chain: a bet button at its limit would pass Space on to the other bet
+    // button, a decision to the sound list. Send it home to the first card,
+    // where keys do nothing.
+    if (!enabled && control->hasFocus())
+        m_hand1[0]->setFocus(Qt::OtherFocusReason);
+    control->setEnabled(enabled);
 }
 
-void MainWindow::showCardBacks() {
-    for (QLabel* card : hand1)
-        card->setPixmap(m_cardBack);
-}
+void MainWindow::showState() {
+    const cControlStates c = controlStates(m_table);
+    setEnabledKeepingFocus(m_cmdDeal, c.deal);
+    setEnabledKeepingFocus(m_cmdMaxBet, c.maxBet);
+    setEnabledKeepingFocus(m_cmdCashOut, c.cashOut);
+    setEnabledKeepingFocus(m_chkPlayBonus, c.playBonus);
+    setEnabledKeepingFocus(m_cmdPairPlusUp, c.raiseBet);
+    setEnabledKeepingFocus(m_cmdPairPlusDown, c.lowerBet);
+    setEnabledKeepingFocus(m_cmdTakeDown, c.takeDown);
+    setEnabledKeepingFocus(m_cmdLetRide, c.letRide);
+    m_cmdSpeed->setText(m_table.speedCaption());
 
-void MainWindow::showStakes() {
-    lblPairPlusBet->setText(number(m_table.pairPlusBet()));
-    lblAnteBet->setText(number(m_table.anteBet()));
-    lblPlayBet->setText(number(m_table.playBet()));
-}
+    for (cValueLabel* stake : {m_lblPairPlusBet, m_lblAnteBet, m_lblPlayBet})
+        stake->showNumber(m_table.betUnit());
+    for (int p = 0; p < kHandSize; ++p)
+        showCard(p);
 
-void MainWindow::applyBetButtonRule() {
-    cmdPairPlusUp->setEnabled(m_table.canRaiseBet());
-    cmdPairPlusDown->setEnabled(m_table.canLowerBet());
-}
+    const bool betting = m_table.state() == TableState::Betting;
+    const std::optional<cSettlement>& last = m_table.lastSettlement();
+    const bool settled = betting && last.has_value(); // this hand's result is on the table
+    if (last)
+        m_lblLastWin->showNumber(last->total);
+    m_picPairPlusWin->setVisible(settled && last->pairPlus.paid);
+    m_picAnteWin->setVisible(settled && last->ante.paid);
+    m_picPlayWin->setVisible(settled && last->play.paid);
+    m_hand1Results->setVisible(settled && !m_resultBanner.isNull());
 
-void MainWindow::requestSound(const QString& category) {
-    if (m_soundManager)
-        m_soundManager->pumpTheJam(category);
-}
-
-bool MainWindow::passCreditLimit() {
-    if (!m_table.creditLimitReached())
-        return true;
-    m_services.messenger.showMessage(kCreditLimitMessage);
-    cmdReset_Click();
-    cmdMaxBet->setEnabled(true);
-    cmdDeal->setEnabled(true);
-    return false;
-}
-
-void MainWindow::cmdDeal_Click() {
-    if (passCreditLimit())
-        startHand();
-}
-
-void MainWindow::cmdMaxBet_Click() {
-    if (!passCreditLimit())
+    // The layout's captions stay until the first hand starts.
+    if (!m_table.handPlayed())
         return;
-    m_table.setBetUnit(cTable::kMaxBet);
-    showStakes();
-    startHand();
+    m_lblBet->showNumber(m_table.standingBets());
+    m_lblPairPlusWin->showNumber(settled ? last->pairPlus.payout : 0);
+    m_lblAnteWin->showNumber(settled ? last->ante.payout : 0);
+    m_lblPlayWin->showNumber(settled ? last->play.payout : 0);
+    m_lblBonus->showNumber(settled ? last->bonusWin : 0);
+    m_lblBonus->setVisible(settled && last->bonusPaid);
+    m_picFold2->setVisible(m_table.anteTakenDown());
+    m_picFold3->setVisible(m_table.playTakenDown());
 }
 
-void MainWindow::startHand() {
-    m_table.startHand(chkPlayBonus->isChecked());
-    showCardBacks();
-    lblBonus->hide();
-    chkPlayBonus->setEnabled(false);
-    lblCredits->setText(number(m_table.credits()));
-    lblBet->setText(number(m_table.standingBets()));
-    for (QLabel* payout : {lblPairPlusWin, lblAnteWin, lblPlayWin})
-        payout->setText(QStringLiteral("0"));
-    cmdTakeDown->setEnabled(true);
-    cmdLetRide->setEnabled(true);
-    for (QPushButton* button : {cmdCashOut, cmdPairPlusUp, cmdPairPlusDown, cmdDeal, cmdMaxBet})
-        button->setEnabled(false);
-    for (QLabel* picture :
-         {hand1Results, picPairPlusWin, picAnteWin, picPlayWin, picFold2, picFold3})
-        picture->hide();
-    repaint(); // the cleared table is on screen before the first card
-    dealHand();
-}
-
-void MainWindow::dealHand() {
-    m_table.dealHand();
-    showPlayerCards();
+void MainWindow::showBalance() {
+    m_lblCredits->showNumber(m_table.credits());
 }
 
 void MainWindow::showCard(int position) {
     const qint16 index = m_table.hand()[position];
-    hand1[position]->setPixmap(m_cardManager ? m_cardManager->getImage(index) : QPixmap());
+    const bool face = m_table.isRevealed(position) && index >= 0;
+    QPixmap picture = m_cardBack;
+    if (face)
+        picture = m_cardManager ? m_cardManager->getImage(index) : QPixmap();
+    m_hand1[position]->setPixmap(picture);
+    if (m_table.dealing())
+        m_hand1[position]->repaint(); // on screen before the deal pause
 }
 
-void MainWindow::showPlayerCards() {
-    for (int i = 0; i < 3; ++i) {
-        showCard(i);
-        hand1[i]->repaint();
-        m_services.dealPause.pause(m_table.dealPauseMs());
+void MainWindow::handStarted() {
+    showState();
+    repaint(); // the cleared table is on screen before the first card
+}
+
+void MainWindow::handSettled() {
+    const cSettlement& s = *m_table.lastSettlement();
+    // Read from disk on every settlement; a missing banner is skipped and the
+    // table stays playable.
+    m_resultBanner = m_cardManager ? m_cardManager->loadResultPicture(s.handName) : QPixmap();
+    if (!m_resultBanner.isNull()) {
+        m_hand1Results->setPixmap(m_resultBanner);
+        m_hand1Results->resize(twips(kResultWidth), twips(kResultHeight));
     }
+    showState();
+}
+
+bool MainWindow::startHandChecked() {
+    if (!m_table.canStartHand())
+        return false;
+    if (!m_table.creditLimitReached())
+        return true;
+    m_services.messenger.showMessage(kCreditLimitMessage);
+    resetBalance();
+    // No hand starts, whatever balance the reset produced: the player clicks again.
+    return false;
+}
+
+void MainWindow::cmdDeal_Click() {
+    if (startHandChecked())
+        m_table.startHand(m_chkPlayBonus->isChecked());
+}
+
+void MainWindow::cmdMaxBet_Click() {
+    if (!startHandChecked())
+        return;
+    m_table.setBetUnit(cTable::kMaxBet);
+    m_table.startHand(m_chkPlayBonus->isChecked());
 }
 
 void MainWindow::cmdLetRide_Click() {
-    const int revealed = m_table.letRide();
-    showCard(revealed);
-    if (revealed == 4)
-        settleHand();
+    m_table.letRide();
 }
 
 void MainWindow::cmdTakeDown_Click() {
-    const bool anteSpot = !m_table.firstDecisionMade();
-    const int revealed = m_table.takeDown();
-    lblCredits->setText(number(m_table.credits()));
-    (anteSpot ? picFold2 : picFold3)->show();
-    lblBet->setText(number(m_table.standingBets()));
-    showCard(revealed);
-    if (revealed == 4)
-        settleHand();
-}
-
-void MainWindow::settleHand() {
-    const cSettlement s = m_table.settleHand();
-
-    const QPixmap banner = m_cardManager ? m_cardManager->loadResultPicture(s.handName) : QPixmap();
-    if (!banner.isNull()) { // a missing banner is skipped; the table stays playable
-        hand1Results->setPixmap(banner);
-        hand1Results->resize(twips(kResultWidth), twips(kResultHeight));
-        hand1Results->show();
-    }
-
-    auto showSpot = [](const cSpotPayout& spot, QLabel* payout, QLabel* marker) {
-        payout->setText(number(spot.payout));
-        marker->setVisible(spot.paid);
-    };
-    if (s.handName != HandNames::Nothing) {
-        showSpot(s.pairPlus, lblPairPlusWin, picPairPlusWin);
-        showSpot(s.ante, lblAnteWin, picAnteWin);
-        showSpot(s.play, lblPlayWin, picPlayWin);
-    } else {
-        lblAnteWin->setText(QStringLiteral("0"));
-        lblPlayWin->setText(QStringLiteral("0"));
-    }
-    if (s.bonusPaid) {
-        lblBonus->setText(number(s.bonusWin));
-        lblBonus->show();
-    } else {
-        lblBonus->hide();
-    }
-    lblLastWin->setText(number(s.total));
-    lblCredits->setText(number(m_table.credits()));
-    cmdMaxBet->setEnabled(true);
-
-    const QString sound = m_table.settlementSound(s, m_soundLevel);
-    if (!sound.isEmpty())
-        requestSound(sound);
-
-    cmdCashOut->setEnabled(true);
-    cmdDeal->setEnabled(true);
-    cmdTakeDown->setEnabled(false);
-    cmdLetRide->setEnabled(false);
-    applyBetButtonRule();
-    chkPlayBonus->setEnabled(true);
+    m_table.takeDown();
 }
 
 void MainWindow::cmdPairPlusUp_Click() {
     m_table.raiseBet();
-    showStakes();
-    applyBetButtonRule();
 }
 
 void MainWindow::cmdPairPlusDown_Click() {
     m_table.lowerBet();
-    showStakes();
-    applyBetButtonRule();
 }
 
 void MainWindow::cmdSpeed_Click() {
     m_table.cycleDealSpeed();
-    cmdSpeed->setText(m_table.speedCaption());
+    m_cmdSpeed->setText(m_table.speedCaption());
 }
 
 void MainWindow::cmdReset_Click() {
+    resetBalance();
+}
+
+void MainWindow::resetBalance() {
     frmResetBalance dialog(m_services.settings, m_services.messenger);
     m_services.dialogs.run(dialog);
     if (dialog.m_reallyReset) {
@@ -477,10 +497,9 @@ void MainWindow::cmdReset_Click() {
             m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
                                             SettingsKeys::Balance, QStringLiteral("0")));
         if (stored.status == NumberStatus::Ok)
-            m_table.setCredits(qint32(stored.value));
-        requestSound(QStringLiteral("reset creds"));
+            m_table.resetBalance(qint32(stored.value));
     }
-    lblCredits->setText(number(m_table.credits()));
+    showBalance();
 }
 
 bool MainWindow::saveSetting(const QString& key, const QString& value) {
@@ -494,30 +513,34 @@ bool MainWindow::saveSetting(const QString& key, const QString& value) {
 }
 
 void MainWindow::cmdCashOut_Click() {
-    requestSound(QStringLiteral("quitting"));
-    if (!saveSetting(SettingsKeys::Balance, number(m_table.credits())))
+    // Only between hands: a balance stored mid-hand would lose the stakes.
+    if (m_table.state() != TableState::Betting || m_table.dealing())
         return;
-    if (!saveSetting(SettingsKeys::SoundLevel, number(m_soundLevel)))
+    if (m_sounds)
+        m_sounds->quitting();
+    if (!saveSetting(SettingsKeys::Balance, decimalText(m_table.credits())))
+        return;
+    if (!saveSetting(SettingsKeys::SoundLevel, decimalText(soundLevel())))
         return;
     close();
 }
 
 void MainWindow::cmdAbout_Click() {
-    requestSound(QStringLiteral("about"));
+    if (m_sounds)
+        m_sounds->about();
     frmAbout about;
     m_services.dialogs.run(about);
 }
 
 void MainWindow::cboPlaySounds_Validate() {
-    m_soundLevel = qint16(cboPlaySounds->currentIndex());
-    if (m_soundManager)
-        m_soundManager->setPlayStatus(m_soundLevel > 0);
+    if (m_sounds)
+        m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The level applies when the focus leaves the list for another control,
     // not while its popup is open nor when the whole window loses focus.
-    if (watched == cboPlaySounds && event->type() == QEvent::FocusOut) {
+    if (watched == m_cboPlaySounds && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             cboPlaySounds_Validate();

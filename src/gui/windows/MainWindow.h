@@ -13,10 +13,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class cCardManager;
+class cTableSounds;
+class cValueLabel;
 class frmSoundManager;
 
-// The game table. It owns the table state, the card pictures and the sound
-// manager; its handlers ask the rules (cTable) and show the answer.
+// The game table. It owns the rules (cTable), the card pictures and the
+// sounds, and shows what the rules announce. Its handlers only check that
+// the click may act now, ask the rules, and leave the showing to showState().
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +43,7 @@ public:
 
     const cTable& table() const { return m_table; }
     cTable& table() { return m_table; }
-    qint16 soundLevel() const { return m_soundLevel; }
+    qint16 soundLevel() const;
     frmSoundManager* soundManager() const { return m_soundManager; }
 
 protected:
@@ -50,18 +53,19 @@ protected:
 
 private:
     void buildControls();
+    void connectTable();
+    void handleClick(QWidget* control, void (MainWindow::*handler)());
     void startupFailed(const QString& message);
-    void resetHand();
-    void showCardBacks();
-    bool passCreditLimit();
-    void startHand();
-    void dealHand();
-    void showPlayerCards();
+
+    void showState();
+    void showBalance();
     void showCard(int position);
-    void settleHand();
-    void showStakes();
-    void applyBetButtonRule();
-    void requestSound(const QString& category);
+    void handStarted();
+    void handSettled();
+    void setEnabledKeepingFocus(QWidget* control, bool enabled);
+
+    bool startHandChecked();
+    void resetBalance();
     bool saveSetting(const QString& key, const QString& value);
     QString cardsFolder() const;
     QString soundsFolder() const;
@@ -70,38 +74,40 @@ private:
     cTable m_table;
     QPixmap m_cardBack;
     std::unique_ptr<cCardManager> m_cardManager;
-    qint16 m_soundLevel = 0;
     frmSoundManager* m_soundManager = nullptr;
+    cTableSounds* m_sounds = nullptr;
     QPixmap m_background;
+    QPixmap m_resultBanner;
+    bool m_handling = false;
 
-    QLabel* lblBet;
-    QLabel* lblLastWin;
-    QLabel* lblCredits;
-    QLabel* lblTxtBonus;
-    QLabel* lblBonus;
-    QPushButton* cmdReset;
-    QPushButton* cmdPairPlusUp;
-    QPushButton* cmdPairPlusDown;
-    QCheckBox* chkPlayBonus;
-    QPushButton* cmdMaxBet;
-    QPushButton* cmdDeal;
-    QPushButton* cmdTakeDown;
-    QPushButton* cmdLetRide;
-    QComboBox* cboPlaySounds;
-    QPushButton* cmdCashOut;
-    QPushButton* cmdSpeed;
-    QPushButton* cmdAbout;
-    QLabel* lblPairPlusBet;
-    QLabel* lblAnteBet;
-    QLabel* lblPlayBet;
-    QLabel* lblPairPlusWin;
-    QLabel* lblAnteWin;
-    QLabel* lblPlayWin;
-    QLabel* picPairPlusWin;
-    QLabel* picAnteWin;
-    QLabel* picPlayWin;
-    QLabel* picFold2;
-    QLabel* picFold3;
-    std::array<QLabel*, kHandSize> hand1{};
-    QLabel* hand1Results;
+    cValueLabel* m_lblBet = nullptr;
+    cValueLabel* m_lblLastWin = nullptr;
+    cValueLabel* m_lblCredits = nullptr;
+    QLabel* m_lblTxtBonus = nullptr;
+    cValueLabel* m_lblBonus = nullptr;
+    QPushButton* m_cmdReset = nullptr;
+    QPushButton* m_cmdPairPlusUp = nullptr;
+    QPushButton* m_cmdPairPlusDown = nullptr;
+    QCheckBox* m_chkPlayBonus = nullptr;
+    QPushButton* m_cmdMaxBet = nullptr;
+    QPushButton* m_cmdDeal = nullptr;
+    QPushButton* m_cmdTakeDown = nullptr;
+    QPushButton* m_cmdLetRide = nullptr;
+    QComboBox* m_cboPlaySounds = nullptr;
+    QPushButton* m_cmdCashOut = nullptr;
+    QPushButton* m_cmdSpeed = nullptr;
+    QPushButton* m_cmdAbout = nullptr;
+    cValueLabel* m_lblPairPlusBet = nullptr;
+    cValueLabel* m_lblAnteBet = nullptr;
+    cValueLabel* m_lblPlayBet = nullptr;
+    cValueLabel* m_lblPairPlusWin = nullptr;
+    cValueLabel* m_lblAnteWin = nullptr;
+    cValueLabel* m_lblPlayWin = nullptr;
+    QLabel* m_picPairPlusWin = nullptr;
+    QLabel* m_picAnteWin = nullptr;
+    QLabel* m_picPlayWin = nullptr;
+    QLabel* m_picFold2 = nullptr;
+    QLabel* m_picFold3 = nullptr;
+    std::array<QLabel*, kHandSize> m_hand1{};
+    QLabel* m_hand1Results = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "bankroll/NumberText.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "SoundCategories.h"
 #include "cSoundOutput.h"
 #include "cWorker.h"
 #include "cards/cRandomSource.h"
@@ -105,31 +106,31 @@ void frmSoundManager::pumpTheJam(const QString& category) {
     emit soundRequested(category);
     if (!m_playStatus)
         return;
-    if (category == QLatin1String("about")) {
+    if (category == SoundCategories::About) {
         setCurrentSound(fileIn(QStringLiteral("misc"), kAboutFile));
         startWorker();
-    } else if (category == QLatin1String("super")) {
+    } else if (category == SoundCategories::Super) {
         setCurrentSound(fileIn(QStringLiteral("misc"), qint16(m_superNum + kSuperFileOffset)));
         startWorker();
         m_superNum = qint16(m_superNum + 1);
         if (m_superNum > kSuperLimit)
             m_superNum = 1;
-    } else if (category == QLatin1String("big win")) {
-        playCounted(QStringLiteral("big win"), m_bigWinNum, kBigWinLimit);
-    } else if (category == QLatin1String("small win")) {
-        playCounted(QStringLiteral("small win"), m_smallWinNum, kSmallWinLimit);
-    } else if (category == QLatin1String("nothing")) {
-        playCounted(QStringLiteral("nothing"), m_nothingNum, kNothingLimit);
-    } else if (category == QLatin1String("reset creds")) {
-        playCounted(QStringLiteral("reset creds"), m_resetCredsNum, kResetCredsLimit);
-    } else if (category == QLatin1String("quitting")) {
+    } else if (category == SoundCategories::BigWin) {
+        playCounted(SoundCategories::BigWin, m_bigWinNum, kBigWinLimit);
+    } else if (category == SoundCategories::SmallWin) {
+        playCounted(SoundCategories::SmallWin, m_smallWinNum, kSmallWinLimit);
+    } else if (category == SoundCategories::Nothing) {
+        playCounted(SoundCategories::Nothing, m_nothingNum, kNothingLimit);
+    } else if (category == SoundCategories::ResetCredits) {
+        playCounted(SoundCategories::ResetCredits, m_resetCredsNum, kResetCredsLimit);
+    } else if (category == SoundCategories::Quitting) {
         m_quittingNum = readStoredNumber(SettingsKeys::QuittingSound);
-        setCurrentSound(fileIn(QStringLiteral("quitting"), m_quittingNum));
+        setCurrentSound(fileIn(SoundCategories::Quitting, m_quittingNum));
         m_output.play(fullPath(currentSound())); // to its end, on this thread
         storeNextNumber(SettingsKeys::QuittingSound, m_quittingNum);
-    } else if (category == QLatin1String("startup")) {
+    } else if (category == SoundCategories::Startup) {
         m_startupNum = readStoredNumber(SettingsKeys::StartupSound);
-        setCurrentSound(fileIn(QStringLiteral("startup"), m_startupNum));
+        setCurrentSound(fileIn(SoundCategories::Startup, m_startupNum));
         startWorker();
         storeNextNumber(SettingsKeys::StartupSound, m_startupNum);
     }

@@ -1,48 +1,56 @@
 #include "cTable.h"
 
+#include "cDealPause.h"
 #include "cards/HandNames.h"
 #include "cards/cHandEvaluator.h"
 #include "cards/cPayTable.h"
 #include "cards/cRandomSource.h"
 
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
-cTable::cTable(cRandomSource& random) : m_random(random) {}
+cTable::cTable(cRandomSource& random, cDealPause& pause, QObject* parent)
+    : QObject(parent), m_random(random), m_pause(pause) {}
 
 void cTable::buildDeck() {
     ::buildDeck(m_deck);
 }
 
-TableState cTable::state() const {
-    if (!m_handRunning)
-        return TableState::Betting;
-    return m_firstDecisionMade ? TableState::SecondDecision : TableState::FirstDecision;
+void cTable::setCredits(qint32 credits) {
+    m_credits = credits;
+    emit balanceChanged(m_credits);
 }
 
-void cTable::resetHand() {
-    for (int p = 0; p < kHandSize; ++p)
-        m_hand[p] = -1;
-    m_firstDecisionMade = false;
+void cTable::resetBalance(qint32 credits) {
+    setCredits(credits);
+    emit balanceReset(m_credits);
 }
 
-void cTable::setBetUnit(qint16 unit) {
-    if (unit < kMinBet || unit > kMaxBet || unit % kBetStep != 0)
-        throw std::out_of_range("bet unit outside 5..100 in steps of 5");
-    m_pairPlusBet = m_anteBet = m_playBet = unit;
+void cTable::setState(TableState state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(m_state);
 }
 
-void cTable::raiseBet() {
-    if (!canRaiseBet())
-        throw std::logic_error("bet already at its maximum");
-    setBetUnit(qint16(m_pairPlusBet + kBetStep));
+bool cTable::setBetUnit(qint16 unit) {
+    if (!canStartHand() || unit < kMinBet || unit > kMaxBet || unit % kBetStep != 0)
+        return false;
+    if (unit != m_betUnit) {
+        m_betUnit = unit;
+        emit betUnitChanged(m_betUnit);
+    }
+    return true;
 }
 
-void cTable::lowerBet() {
-    if (!canLowerBet())
-        throw std::logic_error("bet already at its minimum");
-    setBetUnit(qint16(m_pairPlusBet - kBetStep));
+bool cTable::raiseBet() {
+    return canRaiseBet() && setBetUnit(qint16(m_betUnit + kBetStep));
+}
+
+bool cTable::lowerBet() {
+    return canLowerBet() && setBetUnit(qint16(m_betUnit - kBetStep));
 }
 
 void cTable::cycleDealSpeed() {
@@ -66,30 +74,40 @@ QString cTable::speedCaption() const {
 void cTable::addCredits(qint64 amount) {
     // The balance never wraps: a settlement past the top stops at the top.
     const qint64 sum = qint64(m_credits) + amount;
-    if (sum > std::numeric_limits<qint32>::max())
-        m_credits = std::numeric_limits<qint32>::max();
-    else if (sum < std::numeric_limits<qint32>::min())
-        m_credits = std::numeric_limits<qint32>::min();
-    else
-        m_credits = qint32(sum);
+    m_credits = qint32(std::clamp<qint64>(sum, std::numeric_limits<qint32>::min(),
+                                          std::numeric_limits<qint32>::max()));
 }
 
-void cTable::startHand(bool bonusPlaced) {
-    if (state() != TableState::Betting)
-        throw std::logic_error("a hand is already running");
-    resetHand();
+bool cTable::startHand(bool bonusPlaced) {
+    if (!canStartHand() || creditLimitReached())
+        return false;
+    for (qint16& position : m_hand)
+        position = -1;
+    m_revealed = 0;
     m_bonusPlaced = bonusPlaced;
     if (bonusPlaced)
         addCredits(-kBonusBetCost);
     m_bonusWin = 0;
-    addCredits(-m_anteBet);
-    addCredits(-m_pairPlusBet);
-    addCredits(-m_playBet);
+    addCredits(-3 * qint64(m_betUnit)); // ante, pair plus and play
     m_anteTakenDown = m_playTakenDown = false;
-    m_handRunning = true;
+    m_lastSettlement.reset();
+    m_handPlayed = true;
+    {
+        // No other action may run while the cards come out, even if the
+        // pause lets a timer fire.
+        QScopedValueRollback dealing(m_dealing, true);
+        setState(TableState::FirstDecision);
+        emit balanceChanged(m_credits);
+        emit handStarted(m_betUnit, bonusPlaced);
+        dealHand();
+    }
+    emit stateChanged(m_state); // decisions are possible from here on
+    return true;
 }
 
 void cTable::dealHand() {
+    // Rejection sampling: only a position whose draw repeats an earlier card
+    // is drawn again.
     for (int p = 0; p < kHandSize; ++p) {
         qint16 c;
         do {
@@ -97,63 +115,67 @@ void cTable::dealHand() {
         } while (isInArray(c, m_hand, kHandSize));
         m_hand[p] = c;
     }
+    for (int p = 0; p < kPlayerCards; ++p) {
+        showCard(p);
+        m_pause.pause(dealPauseMs()); // the third card is followed by a pause too
+    }
+}
+
+void cTable::showCard(int position) {
+    m_revealed = position + 1;
+    emit cardShown(position, m_hand[position]);
 }
 
 qint32 cTable::standingBets() const {
-    qint32 total = m_pairPlusBet;
+    qint32 total = m_betUnit;
     if (!m_anteTakenDown)
-        total += m_anteBet;
+        total += m_betUnit;
     if (!m_playTakenDown)
-        total += m_playBet;
+        total += m_betUnit;
     return total;
 }
 
-int cTable::revealNext() {
-    if (!m_firstDecisionMade) {
-        m_firstDecisionMade = true;
-        return 3;
+bool cTable::decide(Decision decision) {
+    if (!canDecide())
+        return false;
+    const bool first = m_state == TableState::FirstDecision;
+    if (decision == Decision::TakeDown) {
+        addCredits(m_betUnit);
+        (first ? m_anteTakenDown : m_playTakenDown) = true;
+        emit balanceChanged(m_credits);
     }
-    return 4;
-}
-
-int cTable::letRide() {
-    if (state() == TableState::Betting)
-        throw std::logic_error("no hand to decide on");
-    return revealNext();
-}
-
-int cTable::takeDown() {
-    if (state() == TableState::Betting)
-        throw std::logic_error("no hand to decide on");
-    if (!m_firstDecisionMade) {
-        addCredits(m_anteBet);
-        m_anteTakenDown = true;
-    } else {
-        addCredits(m_playBet);
-        m_playTakenDown = true;
+    emit decisionMade(first ? 1 : 2, decision);
+    if (first) {
+        setState(TableState::SecondDecision);
+        showCard(3);
+        return true;
     }
-    return revealNext();
+    showCard(4);
+    const cSettlement settlement = settle();
+    m_lastSettlement = settlement;
+    setState(TableState::Betting);
+    emit balanceChanged(m_credits);
+    emit handSettled(settlement);
+    return true;
 }
 
-cSettlement cTable::settleHand() {
-    if (state() != TableState::SecondDecision)
-        throw std::logic_error("settling a hand before its second decision");
+cSettlement cTable::settle() {
     cSettlement s;
     s.handName = cHandEvaluator(m_deck).getHandName(m_hand);
-    s.standingStake = m_pairPlusBet;
+    s.standingStake = m_betUnit;
     if (s.handName != HandNames::Nothing) {
         auto pay = [&](qint16 stake) {
             return cSpotPayout{true,
                                qint64(cPayTable::getPayout(s.handName, stake, m_bonusWin)) + stake};
         };
-        s.pairPlus = pay(m_pairPlusBet);
+        s.pairPlus = pay(m_betUnit);
         if (!m_anteTakenDown) {
-            s.ante = pay(m_anteBet);
-            s.standingStake += m_anteBet;
+            s.ante = pay(m_betUnit);
+            s.standingStake += m_betUnit;
         }
         if (!m_playTakenDown) {
-            s.play = pay(m_playBet);
-            s.standingStake += m_playBet;
+            s.play = pay(m_betUnit);
+            s.standingStake += m_betUnit;
         }
         s.total = s.pairPlus.payout + s.ante.payout + s.play.payout;
     }
@@ -165,19 +187,5 @@ cSettlement cTable::settleHand() {
     addCredits(s.total);
     // nearbyint rounds half to even in the default rounding mode.
     s.ratio = qint64(std::nearbyint(10.0 * double(s.total) / double(s.standingStake)));
-    m_handRunning = false;
-    m_firstDecisionMade = false;
     return s;
-}
-
-QString cTable::settlementSound(const cSettlement& settlement, qint16 soundLevel) {
-    if (settlement.ratio >= 300)
-        return QStringLiteral("super");
-    if (settlement.ratio >= 200)
-        return QStringLiteral("big win");
-    if (m_random.getRandomNumber(5) < soundLevel && settlement.ratio >= 16)
-        return QStringLiteral("small win");
-    if (m_random.getRandomNumber(5) < soundLevel && settlement.ratio == 0)
-        return QStringLiteral("nothing");
-    return {};
 }

@@ -3,16 +3,25 @@
 #include "cSettlement.h"
 #include "cards/Deck.h"
 
+#include <QObject>
 #include <QString>
+#include <optional>
 
+class cDealPause;
 class cRandomSource;
 
 enum class TableState { Betting, FirstDecision, SecondDecision };
+enum class Decision { Ride, TakeDown };
 
-// The table's state and rules, free of any widget: the balance, the three
-// equal stakes, the hand, the two decisions and the settlement. The main
-// window asks it what to do and shows the answer.
-class cTable {
+// The one owner of the game's state and rules: the balance, the three equal
+// stakes, the hand, the two decisions and the settlement. It announces what
+// happens; the window, the sounds and anything else that cares listen.
+//
+// Every action checks that it is allowed now and otherwise returns false and
+// changes nothing, so a click that arrives late (an access key's animated
+// click, a click queued behind a modal dialog) can never break a hand.
+class cTable : public QObject {
+    Q_OBJECT
 public:
     static constexpr qint32 kCreditLimit = -20000;
     static constexpr qint32 kStartingCredits = 1000;
@@ -20,84 +29,104 @@ public:
     static constexpr qint16 kMaxBet = 100;
     static constexpr qint16 kBetStep = 5;
     static constexpr qint16 kBonusBetCost = 1;
+    static constexpr int kPlayerCards = 3;
 
-    explicit cTable(cRandomSource& random);
+    cTable(cRandomSource& random, cDealPause& pause, QObject* parent = nullptr);
 
     void buildDeck();
     const Deck& deck() const { return m_deck; }
 
     qint32 credits() const { return m_credits; }
-    void setCredits(qint32 credits) { m_credits = credits; }
-    qint16 anteBet() const { return m_anteBet; }
-    qint16 playBet() const { return m_playBet; }
-    qint16 pairPlusBet() const { return m_pairPlusBet; }
+    // The balance as start-up found it; announces the change.
+    void setCredits(qint32 credits);
+    // A balance the player entered replaces the current one at once, also in
+    // the middle of a hand, whose settlement then pays into the new balance.
+    void resetBalance(qint32 credits);
+
+    qint16 betUnit() const { return m_betUnit; }
+    qint16 anteBet() const { return m_betUnit; }
+    qint16 playBet() const { return m_betUnit; }
+    qint16 pairPlusBet() const { return m_betUnit; }
     qint16 bonusWin() const { return m_bonusWin; }
-    bool firstDecisionMade() const { return m_firstDecisionMade; }
     bool anteTakenDown() const { return m_anteTakenDown; }
     bool playTakenDown() const { return m_playTakenDown; }
     bool bonusPlaced() const { return m_bonusPlaced; }
     const Hand& hand() const { return m_hand; }
-    qint16 dealDelay() const { return m_dealDelay; }
-    TableState state() const;
+    // Whether position p of the current (or last) hand is face up.
+    bool isRevealed(int position) const { return position < m_revealed; }
+    bool handPlayed() const { return m_handPlayed; }
+    const std::optional<cSettlement>& lastSettlement() const { return m_lastSettlement; }
 
-    // Empties positions 0..4 and forgets the first decision.
-    void resetHand();
+    TableState state() const { return m_state; }
+    // True while the player's three cards are being dealt with their pauses.
+    bool dealing() const { return m_dealing; }
 
     // A hand may start only while the balance is at least the credit limit;
     // the size of the stakes is not looked at.
     bool creditLimitReached() const { return m_credits < kCreditLimit; }
+    bool canStartHand() const { return m_state == TableState::Betting && !m_dealing; }
+    bool canDecide() const { return m_state != TableState::Betting && !m_dealing; }
+    bool canRaiseBet() const { return canStartHand() && m_betUnit < kMaxBet; }
+    bool canLowerBet() const { return canStartHand() && m_betUnit > kMinBet; }
 
-    // The bet unit is the common value of the three stakes.
-    void setBetUnit(qint16 unit);
-    void raiseBet();
-    void lowerBet();
-    bool canRaiseBet() const { return m_pairPlusBet < kMaxBet; }
-    bool canLowerBet() const { return m_pairPlusBet > kMinBet; }
+    // The common value of the three stakes: 5 to 100 in steps of 5, and only
+    // between hands.
+    bool setBetUnit(qint16 unit);
+    bool raiseBet();
+    bool lowerBet();
 
-    // Cycles the deal delay 100, 0, 200, 100, ...
+    // Cycles the deal delay 100, 0, 200, 100, ...; allowed in every state and
+    // takes effect at the next deal.
     void cycleDealSpeed();
+    qint16 dealDelay() const { return m_dealDelay; }
     QString speedCaption() const;
     int dealPauseMs() const { return 2 * m_dealDelay; }
 
-    // Charges the bonus bet (when placed) and the three stakes, clears the
-    // hand and the taken-down marks, and enters the first decision.
-    void startHand(bool bonusPlaced);
-    // Draws five distinct card indices by rejection: only a repeating
-    // position is drawn again.
-    void dealHand();
+    // Charges the bonus bet (when placed) and the three stakes, draws five
+    // distinct cards and shows the player's three, each followed by the deal
+    // pause. Refused (false) outside Betting or below the credit limit.
+    bool startHand(bool bonusPlaced);
+    // Ride leaves the current spot's stake up; Take Down returns it. Either
+    // way the next community card is shown, and the second decision settles.
+    bool decide(Decision decision);
+    bool letRide() { return decide(Decision::Ride); }
+    bool takeDown() { return decide(Decision::TakeDown); }
 
     // Total of the stakes still standing, as the BET display shows it.
     qint32 standingBets() const;
 
-    // Each returns the hand position it reveals (3, then 4).
-    int letRide();
-    int takeDown();
-
-    // Names the final hand, pays every standing spot and the bonus, and puts
-    // the total into the balance. The table is back in Betting afterwards.
-    cSettlement settleHand();
-
-    // The sound category the settlement asks for, or an empty text for none.
-    // Draws from the random source exactly as the rule says, so that a test
-    // can script the draws.
-    QString settlementSound(const cSettlement& settlement, qint16 soundLevel);
+signals:
+    void handStarted(qint16 stake, bool bonusPlaced);
+    void cardShown(int position, qint16 card);
+    // decisionNumber is 1 for the ante spot's decision, 2 for the play spot's.
+    void decisionMade(int decisionNumber, Decision decision);
+    void handSettled(const cSettlement& settlement);
+    void balanceChanged(qint32 credits);
+    void balanceReset(qint32 credits);
+    void betUnitChanged(qint16 unit);
+    void stateChanged(TableState state);
 
 private:
     void addCredits(qint64 amount);
-    int revealNext();
+    void setState(TableState state);
+    void dealHand();
+    void showCard(int position);
+    cSettlement settle();
 
     cRandomSource& m_random;
-    qint32 m_credits = 0;
+    cDealPause& m_pause;
     Deck m_deck{};
-    qint16 m_pairPlusBet = kMinBet;
-    qint16 m_anteBet = kMinBet;
-    qint16 m_playBet = kMinBet;
-    bool m_firstDecisionMade = false;
+    qint32 m_credits = 0;
+    qint16 m_betUnit = kMinBet;
     qint16 m_bonusWin = 0;
-    Hand m_hand{-1, -1, -1, -1, -1, -1};
     qint16 m_dealDelay = 0;
-    bool m_handRunning = false;
+    Hand m_hand{-1, -1, -1, -1, -1, -1};
+    int m_revealed = 0;
+    TableState m_state = TableState::Betting;
+    bool m_dealing = false;
+    bool m_handPlayed = false;
     bool m_bonusPlaced = false;
     bool m_anteTakenDown = false;
     bool m_playTakenDown = false;
+    std::optional<cSettlement> m_lastSettlement;
 };

@@ -1,0 +1,45 @@
+#include "cValueLabel.h"
+
+#include "bankroll/NumberText.h"
+
+#include <QFontMetricsF>
+
+namespace {
+constexpr qreal kPointSize = 11.25;
+constexpr qreal kSmallestPointSize = 5;
+} // namespace
+
+cValueLabel::cValueLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent), m_fullSize(kPointSize) {
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    setPalette(pal);
+    QFont face(QStringLiteral("Arial"));
+    face.setPointSizeF(kPointSize);
+    face.setWeight(QFont::Normal);
+    setFont(face);
+}
+
+void cValueLabel::showText(const QString& text) {
+    setText(text);
+    fitFont();
+}
+
+void cValueLabel::showNumber(qint64 value) {
+    showText(decimalText(value));
+}
+
+void cValueLabel::fitFont() {
+    QFont face = font();
+    face.setPointSizeF(m_fullSize);
+    const qreal room = contentsRect().width();
+    // Step down half a point at a time: ten digits of a large balance still fit.
+    while (face.pointSizeF() > kSmallestPointSize &&
+           QFontMetricsF(face).horizontalAdvance(text()) > room)
+        face.setPointSizeF(face.pointSizeF() - 0.5);
+    if (face != font())
+        setFont(face);
+}
