@@ -8,6 +8,7 @@
 #include "sound/frmSoundManager.h"
 #include "windows/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -461,6 +462,138 @@ private slots:
         t.click("cmdLetRide");
         t.click("cmdLetRide");
         QCOMPARE(t.requested, QStringList{}); // a lost hand at level 0 asks for nothing
+    }
+
+    // An access key clicks without taking the focus from the list: the level
+    // the list shows must still be the one used and stored.
+    void soundLevelAppliesWhateverPressesTheButton_data() {
+        QTest::addColumn<bool>("accessKeys");
+        QTest::newRow("access keys") << true;
+        QTest::newRow("mouse") << false;
+    }
+    void soundLevelAppliesWhateverPressesTheButton() {
+        QFETCH(bool, accessKeys);
+        Table t({{QString(SettingsKeys::SoundLevel), QStringLiteral("5")}});
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* list = t.get<QComboBox>("cboPlaySounds");
+        list->setFocus();
+        list->setCurrentIndex(0); // "0 - Mute"
+        auto press = [&](const char* button) {
+            if (accessKeys) {
+                QTest::keyClick(w.windowHandle(), Qt::Key(QChar(button[3]).unicode()),
+                                Qt::AltModifier);
+                QTest::qWait(250); // the key's animated click
+            } else {
+                t.click(button);
+            }
+        };
+        for (const QString& c : kNothing)
+            t.random.push({card(c)});
+        t.random.push({0, 0}); // both settlement draws would be heard at any level above 0
+        press("cmdDeal");
+        QCOMPARE(w.table().state(), TableState::FirstDecision);
+        QCOMPARE(list->hasFocus(), accessKeys);
+        press("cmdLetRide");
+        press("cmdLetRide");
+        QCOMPARE(w.table().state(), TableState::Betting);
+        press("cmdCashOut");
+        QCOMPARE(t.requested, QStringList{"quitting"}); // asked for, but muted
+        w.soundManager()->unload();                     // waits for any sound still starting
+        for (const QString& played : t.output.played())
+            QVERIFY2(played.contains(QStringLiteral("/startup/")), qPrintable(played));
+        QCOMPARE(t.stored(SettingsKeys::SoundLevel), QStringLiteral("0"));
+    }
+
+    // Disabling the focused control makes Qt pass the focus on: to the other
+    // bet button at a limit, or to the sound list after a decision. Further
+    // keys must change nothing.
+    void keysAtALimitChangeNothing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("up to 100") << "cmdPairPlusUp" << 90 << 100;
+        QTest::newRow("down to 5") << "cmdPairPlusDown" << 15 << 5;
+    }
+    void keysAtALimitChangeNothing() {
+        QFETCH(QString, button);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.table().setBetUnit(qint16(from)));
+        t.get(qPrintable(button))->setFocus();
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.table().betUnit(), qint16(to));
+        QCOMPARE(t.text("lblAnteBet"), QString::number(to));
+    }
+
+    void decisionsNeverHandTheFocusToTheSoundList() {
+        Table t({{QString(SettingsKeys::SoundLevel), QStringLiteral("3")}});
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (const QString& c : kNothing)
+            t.random.push({card(c)});
+        t.click("cmdDeal");
+        t.get("cmdLetRide")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.table().state(), TableState::Betting);
+        QVERIFY(QApplication::focusWidget() != t.get("cboPlaySounds"));
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(t.get<QComboBox>("cboPlaySounds")->currentIndex(), 3);
+        QCOMPARE(w.table().state(), TableState::Betting);
+    }
+
+    void sideBetBoxStandsOnTheFelt() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage box = t.get("chkPlayBonus")->grab().toImage();
+        // Corners lie outside the indicator itself.
+        for (QPoint corner : {QPoint(0, 0), QPoint(box.width() - 1, box.height() - 1)})
+            QCOMPARE(box.pixelColor(corner), QColor(0x00, 0x4C, 0x07));
+    }
+
+    void openSoundListKeepsItsColours() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = t.get<QComboBox>("cboPlaySounds");
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        const QImage popup = view->grab().toImage();
+        // An item that is neither selected nor under the mouse: its left edge.
+        const QRect item = view->visualRect(list->model()->index(4, 0));
+        QCOMPARE(popup.pixelColor(item.left() + 1, item.center().y()), QColor(Qt::black));
+        list->hidePopup();
+    }
+
+    void everyValueFitsItsLabel_data() {
+        QTest::addColumn<int>("balance");
+        QTest::newRow("nine digits") << 999999999;
+        QTest::newRow("ten digits") << 1000000000;
+        QTest::newRow("the top") << 2147483647;
+        QTest::newRow("the bottom") << -2147483647 - 1;
+    }
+    void everyValueFitsItsLabel() {
+        QFETCH(int, balance);
+        Table t({{QString(SettingsKeys::Balance), QString::number(balance)}});
+        t.load();
+        auto* label = t.get<QLabel>("lblCredits");
+        QCOMPARE(label->text(), QString::number(balance));
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
+                label->contentsRect().width());
+        QVERIFY(label->font().pointSizeF() >= 5); // still readable
     }
 
     void missingPictureIsNamedAndTheTableStaysUsable() {
