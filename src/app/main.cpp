@@ -1,10 +1,11 @@
+#include "audio/cQtSoundOutput.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
-#include "audio/cQtSoundOutput.h"
-#include "windows/cBlockingDealPause.h"
+#include "dialogs/cDialogRunner.h"
+#include "dialogs/cMessageBoxMessenger.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
-#include "dialogs/cMessenger.h"
+#include "windows/cBlockingDealPause.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -4,6 +4,7 @@
 // Cards/ folder of tiny pictures in a temporary folder.
 
 #include "TestSupport.h"
+#include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 
 #include <QDialog>

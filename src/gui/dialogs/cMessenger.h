@@ -2,9 +2,6 @@
 
 #include <QString>
 
-class QDialog;
-class QWidget;
-
 inline constexpr char kMessageTitle[] = "Vorlax Let-It-Ride";
 
 // How the table tells the player something: a message box with the game's
@@ -13,16 +10,4 @@ class cMessenger {
 public:
     virtual ~cMessenger() = default;
     virtual void showMessage(const QString& text) = 0;
-};
-
-class cMessageBoxMessenger : public cMessenger {
-public:
-    void showMessage(const QString& text) override;
-};
-
-// How modal dialogs are shown; tests script the player's answer instead.
-class cDialogRunner {
-public:
-    virtual ~cDialogRunner() = default;
-    virtual int run(QDialog& dialog);
 };

@@ -5,6 +5,7 @@
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
+#include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
@@ -441,7 +442,7 @@ void MainWindow::handSettled() {
     showState();
 }
 
-bool MainWindow::startHandChecked() {
+bool MainWindow::mayStartHand() {
     if (!m_table.canStartHand())
         return false;
     if (!m_table.creditLimitReached())
@@ -453,12 +454,12 @@ bool MainWindow::startHandChecked() {
 }
 
 void MainWindow::cmdDeal_Click() {
-    if (startHandChecked())
+    if (mayStartHand())
         m_table.startHand(m_chkPlayBonus->isChecked());
 }
 
 void MainWindow::cmdMaxBet_Click() {
-    if (!startHandChecked())
+    if (!mayStartHand())
         return;
     m_table.setBetUnit(cTable::kMaxBet);
     m_table.startHand(m_chkPlayBonus->isChecked());

@@ -64,7 +64,7 @@ private:
     void handSettled();
     void setEnabledKeepingFocus(QWidget* control, bool enabled);
 
-    bool startHandChecked();
+    bool mayStartHand();
     void resetBalance();
     bool saveSetting(const QString& key, const QString& value);
     QString cardsFolder() const;

@@ -1,13 +1,8 @@
-#include "cMessenger.h"
+#include "cMessageBoxMessenger.h"
 
-#include <QDialog>
 #include <QMessageBox>
 
 void cMessageBoxMessenger::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageTitle), text, QMessageBox::Ok);
     box.exec();
-}
-
-int cDialogRunner::run(QDialog& dialog) {
-    return dialog.exec();
 }

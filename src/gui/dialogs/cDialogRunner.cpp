@@ -1,0 +1,7 @@
+#include "cDialogRunner.h"
+
+#include <QDialog>
+
+int cDialogRunner::run(QDialog& dialog) {
+    return dialog.exec();
+}

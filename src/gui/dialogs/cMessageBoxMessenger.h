@@ -1,0 +1,8 @@
+#pragma once
+
+#include "cMessenger.h"
+
+class cMessageBoxMessenger : public cMessenger {
+public:
+    void showMessage(const QString& text) override;
+};
