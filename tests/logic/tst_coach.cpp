@@ -104,14 +104,40 @@ private slots:
         QCOMPARE(down.rideValue(), cFraction(2 * 45, 48));
         QCOMPARE(down.takeDownValue(), cFraction(45, 48));
         QVERIFY(!down.bet1Standing);
+    }
 
-        // Pair of aces: bet 2 is taken down wherever the fourth card leaves it
-        // worth less than nothing, so Take Down is not simply Ride minus one bet.
-        const cAdvice aces = cCoach::advise(cards(QStringLiteral("As Ah 7d")));
-        QVERIFY(aces.takeDownValue().toDouble() > 0);
-        QCOMPARE(aces.difference(), cFraction(563, 392));
-        QCOMPARE(aces.cost(), cFraction(563, 392));
+    // With three cards, each value is the average over the fourth card of
+    // the better second decision, with bet 1 standing for Ride and down for
+    // Take Down.
+    void threeCardValuesTakeTheBetterSecondDecision_data() {
+        QTest::addColumn<QString>("visible");
+        QTest::newRow("pair of aces") << "As Ah 7d";
+        QTest::newRow("low pair") << "9s 9h 4d";
+        QTest::newRow("suited gap") << "7c 9c Tc";
+        QTest::newRow("nothing") << "2d 7h Kc";
+    }
+    void threeCardValuesTakeTheBetterSecondDecision() {
+        QFETCH(QString, visible);
+        auto hand = cards(visible);
+        const cAdvice advice = cCoach::advise(hand);
+        qint64 ride = 0, takeDown = 0;
+        hand.push_back(0);
+        for (qint16 fourth = 0; fourth < 52; ++fourth) {
+            hand[3] = fourth;
+            if (!cCoach::checkCards(hand).isEmpty())
+                continue;
+            const cAdvice up = cCoach::advise(hand, true), down = cCoach::advise(hand, false);
+            ride += std::max(up.ride, up.takeDown);
+            takeDown += std::max(down.ride, down.takeDown);
+        }
+        QCOMPARE(advice.rideValue(), cFraction(ride, 49 * 48));
+        QCOMPARE(advice.takeDownValue(), cFraction(takeDown, 49 * 48));
+    }
+
+    void costIsWhatTheWorseChoiceGivesAway() {
+        QCOMPARE(cCoach::advise(cards(QStringLiteral("As Ah 7d"))).cost(), cFraction(563, 392));
         QCOMPARE(cCoach::advise(cards(QStringLiteral("9s 9h 4d"))).cost(), cFraction(71, 1176));
+        QCOMPARE(cCoach::advise(cards(QStringLiteral("5c 6d 7s 8h"))).cost(), cFraction(0, 1));
     }
 
     void orderOfTheCardsDoesNotMatter() {
