@@ -203,16 +203,20 @@ private slots:
         table.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&table));
         frmCoach coach(&table, noAnalysis);
+        QSignalSpy focusMoves(qApp, &QGuiApplication::focusWindowChanged);
         coach.showBesideTable();
-        coach.activateWindow(); // as a window system that ignores the request would
+        coach.activateWindow();             // as a window system that ignores the request would
+        QTRY_VERIFY(!focusMoves.isEmpty()); // the activation has arrived
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&table));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&table));
         QVERIFY(coach.isVisible());
 
         // Through the window, as a real click arrives.
         QLabel* reason = coach.valueLabel("reason");
+        focusMoves.clear();
         QTest::mouseClick(coach.windowHandle(), Qt::LeftButton, {},
                           reason->mapTo(&coach, reason->rect().center()));
+        QTRY_VERIFY(!focusMoves.isEmpty());
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&coach));
     }
 };
