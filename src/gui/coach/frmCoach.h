@@ -2,6 +2,7 @@
 
 #include "coach/cAdvice.h"
 #include "coach/cGameAnalysis.h"
+#include "table/cTable.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -91,7 +92,7 @@ private:
     bool m_watchingClicks = false;
 
     std::optional<cAdvice> m_tableAdvice;
-    qint16 m_tableStake = 5;
+    qint16 m_tableStake = cTable::kMinBet;
     bool m_tableHandOver = false;
     std::optional<cAdvice> m_pickedAdvice;
     QString m_pickedProblem;

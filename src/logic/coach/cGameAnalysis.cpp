@@ -117,9 +117,9 @@ QStringList cGameAnalysis::report() const {
             .arg(percent(double(part) / double(whole), 3));
     };
     QStringList lines{
-        QStringLiteral("Expected net per hand: %1 of a stake (%2)")
+        QStringLiteral("House edge, as the expected net per hand: %1 of a stake (%2)")
             .arg(expectedNet.toSignedString(), percent(edge, 4)),
-        QStringLiteral("Per stake wagered: %1").arg(percent(edgePerWager(), 4)),
+        QStringLiteral("Expected net per stake wagered: %1").arg(percent(edgePerWager(), 4)),
         QStringLiteral("Bet 1 rides: %1 three-card sets").arg(share(firstRides, kThreeCardSets)),
         QStringLiteral("Bet 2 rides: %1 four-card sets; worth the same either way: %2 (taken "
                        "down)")
