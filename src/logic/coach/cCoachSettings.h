@@ -16,7 +16,7 @@ struct cAdvice;
 // second decision costs an eighth of a stake, 0.63 credits at the smallest
 // stake, so every second-decision mistake is warned about at every stake, while
 // at the smallest stake the close first-decision calls (riding a low pair,
-// 0.30 credits; the nearest suited draws, 0.12 to 0.36) pass without a nag.
+// 0.30 credits; the weaker suited cards, 0.11 to 0.36) pass without a nag.
 class cCoachSettings {
 public:
     enum class Mode : quint8 {
