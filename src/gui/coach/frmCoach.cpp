@@ -1,0 +1,337 @@
+#include "frmCoach.h"
+
+#include "coach/CardText.h"
+#include "coach/cCoach.h"
+#include "table/cTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <memory>
+
+namespace {
+// How long after F2 an activation the player did not ask for by clicking is
+// taken to be the platform's own doing, and handed back to the table.
+constexpr int kSettleMs = 500;
+
+const char* const kCardBoxNames[] = {"First card", "Second card", "Third card",
+                                     "Fourth card (second decision)"};
+
+QString cardsText(const cAdvice& advice) {
+    QStringList names;
+    for (int i = 0; i < advice.visibleCards; ++i)
+        names << cardText(advice.cards[std::size_t(i)]);
+    return names.join(QLatin1Char(' '));
+}
+
+QString situationText(const cAdvice& advice, qint16 stake) {
+    const QString decision = advice.visibleCards == 3
+                                 ? QStringLiteral("First decision, on bet 1")
+                                 : QStringLiteral("Second decision, on bet 2, with bet 1 %1")
+                                       .arg(advice.bet1Standing ? QStringLiteral("standing")
+                                                                : QStringLiteral("taken down"));
+    return QStringLiteral("%1 \u00B7 %2 \u00B7 %3 credits a bet")
+        .arg(decision, cardsText(advice))
+        .arg(stake);
+}
+
+// "+1887/1176 of a stake = +8.02 credits"
+QString valueText(const cFraction& value, qint64 cents) {
+    return QStringLiteral("%1 of a stake = %2%3 credits")
+        .arg(value.toSignedString(), cents > 0 ? QStringLiteral("+") : QString(), centsText(cents));
+}
+
+QLabel* makeValueLabel(QWidget* parent, const char* objectName, const QString& accessibleName) {
+    auto* label = new QLabel(QStringLiteral("\u2014"), parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setAccessibleName(accessibleName);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+frmCoach::frmCoach(QWidget* parent, AnalysisSource analysis)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_source(std::move(analysis)) {
+    setObjectName(QStringLiteral("frmCoach"));
+    setWindowTitle(QStringLiteral("Coach"));
+    // Opening the coach with F2 must leave the keys with the table. Window
+    // systems that honour this need nothing more; see showBesideTable().
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] { m_returnFocusTo = nullptr; });
+    buildControls();
+    updatePicked();
+    updateShown();
+}
+
+frmCoach::~frmCoach() {
+    if (m_worker)
+        m_worker->wait(); // a fraction of a second at most
+}
+
+void frmCoach::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setAccessibleName(QStringLiteral("Whose cards"));
+    layout->addWidget(m_tabs);
+
+    m_tableHand = new QLabel(m_tabs);
+    m_tableHand->setObjectName(QStringLiteral("tableHand"));
+    m_tableHand->setAccessibleName(QStringLiteral("Hand on the table"));
+    m_tableHand->setWordWrap(true);
+    m_tableHand->setMargin(6);
+    m_tabs->addTab(m_tableHand, QStringLiteral("&Table hand"));
+
+    auto* picker = new QWidget(m_tabs);
+    auto* grid = new QGridLayout(picker);
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QComboBox(picker);
+        box->setObjectName(QStringLiteral("card%1").arg(i + 1));
+        box->setAccessibleName(QLatin1String(kCardBoxNames[i]));
+        box->addItem(QStringLiteral("\u2014"), -1);
+        for (qint16 c = 0; c < 52; ++c)
+            box->addItem(cardText(c), c);
+        grid->addWidget(box, 0, i);
+        connect(box, &QComboBox::currentIndexChanged, this, &frmCoach::updatePicked);
+        m_cardBoxes[std::size_t(i)] = box;
+    }
+    m_bet1Box = new QCheckBox(QStringLiteral("Bet &1 still stands"), picker);
+    m_bet1Box->setObjectName(QStringLiteral("bet1Standing"));
+    m_bet1Box->setAccessibleName(QStringLiteral("Bet 1 still stands"));
+    m_bet1Box->setChecked(true);
+    grid->addWidget(m_bet1Box, 1, 0, 1, 2);
+    m_stakeBox = new QSpinBox(picker);
+    m_stakeBox->setObjectName(QStringLiteral("stake"));
+    m_stakeBox->setAccessibleName(QStringLiteral("Stake of one bet in credits"));
+    m_stakeBox->setRange(cTable::kMinBet, cTable::kMaxBet);
+    m_stakeBox->setSingleStep(cTable::kBetStep);
+    m_stakeBox->setSuffix(QStringLiteral(" credits a bet"));
+    grid->addWidget(m_stakeBox, 1, 2, 1, 2);
+    m_pickProblem = new QLabel(picker);
+    m_pickProblem->setObjectName(QStringLiteral("pickProblem"));
+    m_pickProblem->setAccessibleName(QStringLiteral("About the picked cards"));
+    m_pickProblem->setWordWrap(true);
+    grid->addWidget(m_pickProblem, 2, 0, 1, 4);
+    m_tabs->addTab(picker, QStringLiteral("&Pick cards"));
+    connect(m_bet1Box, &QCheckBox::toggled, this, &frmCoach::updatePicked);
+    connect(m_stakeBox, &QSpinBox::valueChanged, this, &frmCoach::updatePicked);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmCoach::updateShown);
+
+    auto* adviceBox = new QGroupBox(QStringLiteral("Advice"), this);
+    auto* form = new QFormLayout(adviceBox);
+    m_situation = makeValueLabel(adviceBox, "situation", QStringLiteral("Decision"));
+    m_ride = makeValueLabel(adviceBox, "ride", QStringLiteral("Ride is worth"));
+    m_takeDown = makeValueLabel(adviceBox, "takeDown", QStringLiteral("Take down is worth"));
+    m_best = makeValueLabel(adviceBox, "best", QStringLiteral("Better choice"));
+    m_cost = makeValueLabel(adviceBox, "cost", QStringLiteral("The other choice costs"));
+    m_reason = makeValueLabel(adviceBox, "reason", QStringLiteral("Reason"));
+    m_line = makeValueLabel(adviceBox, "line", QStringLiteral("Advice in one line"));
+    form->addRow(QStringLiteral("Decision:"), m_situation);
+    form->addRow(QStringLiteral("Ride:"), m_ride);
+    form->addRow(QStringLiteral("Take down:"), m_takeDown);
+    form->addRow(QStringLiteral("Better:"), m_best);
+    form->addRow(QStringLiteral("Cost:"), m_cost);
+    form->addRow(QStringLiteral("Reason:"), m_reason);
+    form->addRow(QStringLiteral("In short:"), m_line);
+    layout->addWidget(adviceBox);
+
+    auto* gameBox = new QGroupBox(QStringLiteral("The whole game, played perfectly"), this);
+    auto* gameLayout = new QVBoxLayout(gameBox);
+    m_wholeGame = new QPlainTextEdit(gameBox);
+    m_wholeGame->setObjectName(QStringLiteral("wholeGame"));
+    m_wholeGame->setAccessibleName(QStringLiteral("Whole game under perfect play"));
+    m_wholeGame->setReadOnly(true);
+    m_wholeGame->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_wholeGame->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_wholeGame->setPlainText(QStringLiteral("Working out the whole game\u2026"));
+    gameLayout->addWidget(m_wholeGame);
+    layout->addWidget(gameBox, 1);
+
+    setMinimumWidth(560);
+}
+
+QLabel* frmCoach::valueLabel(const char* name) const {
+    return findChild<QLabel*>(QLatin1String(name));
+}
+
+bool frmCoach::showDecision(std::span<const qint16> visible, bool bet1Standing, qint16 stake) {
+    if (!cCoach::checkCards(visible).isEmpty())
+        return false;
+    m_tableAdvice = cCoach::advise(visible, bet1Standing);
+    m_tableStake = stake;
+    m_tableHandOver = false;
+    setStake(stake);
+    updateShown();
+    return true;
+}
+
+void frmCoach::showBetweenHands() {
+    m_tableHandOver = true;
+    updateShown();
+}
+
+void frmCoach::clearDecision() {
+    m_tableAdvice.reset();
+    m_tableHandOver = false;
+    updateShown();
+}
+
+void frmCoach::setStake(qint16 stake) {
+    m_stakeBox->setValue(stake); // updates the picked cards' values
+}
+
+void frmCoach::showBesideTable() {
+    QWidget* active = QApplication::activeWindow();
+    if (active != this) {
+        m_returnFocusTo = active;
+        m_settle.start();
+    }
+    show();
+    raise();
+}
+
+bool frmCoach::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_returnFocusTo) {
+        // Activated on being shown, not by a click: the keys go back.
+        const QPointer<QWidget> back = m_returnFocusTo;
+        m_returnFocusTo = nullptr;
+        m_settle.stop();
+        back->activateWindow();
+    }
+    return QWidget::event(event);
+}
+
+bool frmCoach::eventFilter(QObject* watched, QEvent* event) {
+    // Every click into the window passes its QWindow first, whichever
+    // control it lands on: the player wants the coach, keys and all.
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) {
+        m_returnFocusTo = nullptr;
+        m_settle.stop();
+        if (!isActiveWindow())
+            activateWindow();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCoach::pickCards(std::span<const qint16> cards, bool bet1Standing) {
+    for (std::size_t i = 0; i < m_cardBoxes.size(); ++i) {
+        QComboBox* box = m_cardBoxes[i];
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(i < cards.size() ? box->findData(cards[i]) : 0);
+    }
+    const QSignalBlocker quiet(m_bet1Box);
+    m_bet1Box->setChecked(bet1Standing);
+    m_tabs->setCurrentIndex(1);
+    updatePicked();
+}
+
+void frmCoach::updatePicked() {
+    std::vector<qint16> picked;
+    for (const QComboBox* box : m_cardBoxes) {
+        const int card = box->currentData().toInt();
+        if (card >= 0)
+            picked.push_back(qint16(card));
+    }
+    m_pickedAdvice.reset();
+    m_pickedProblem.clear();
+    m_bet1Box->setEnabled(picked.size() == 4);
+    for (std::size_t i = 0; i < picked.size() && m_pickedProblem.isEmpty(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (picked[i] == picked[j]) {
+                m_pickedProblem = QStringLiteral("The %1 is picked twice: a deck holds each card "
+                                                 "once, so pick another.")
+                                      .arg(cardText(picked[i]));
+                break;
+            }
+    if (m_pickedProblem.isEmpty() && !cCoach::checkCards(picked).isEmpty())
+        m_pickedProblem = QStringLiteral("Pick three cards for the first decision, or four for "
+                                         "the second.");
+    if (m_pickedProblem.isEmpty())
+        m_pickedAdvice = cCoach::advise(picked, m_bet1Box->isChecked());
+    m_pickProblem->setText(m_pickedProblem);
+    updateShown();
+}
+
+void frmCoach::updateShown() {
+    if (!m_tableAdvice) {
+        m_tableHand->setText(QStringLiteral("No decision at the table yet. Deal a hand, or pick "
+                                            "cards of your own."));
+    } else {
+        m_tableHand->setText((m_tableHandOver ? QStringLiteral("Last decision of the hand: %1")
+                                              : QStringLiteral("On the table: %1"))
+                                 .arg(cardsText(*m_tableAdvice)));
+    }
+    if (m_tabs->currentIndex() == 0)
+        showAdvice(m_tableAdvice, m_tableStake, QString());
+    else
+        showAdvice(m_pickedAdvice, qint16(m_stakeBox->value()), m_pickedProblem);
+}
+
+void frmCoach::showAdvice(const std::optional<cAdvice>& advice, qint16 stake,
+                          const QString& problem) {
+    m_shown = advice;
+    const QString none = QStringLiteral("\u2014");
+    if (!advice) {
+        m_situation->setText(problem.isEmpty() ? none : problem);
+        for (QLabel* label : {m_ride, m_takeDown, m_best, m_cost, m_reason, m_line})
+            label->setText(none);
+        return;
+    }
+    const cAdvice& a = *advice;
+    m_situation->setText(situationText(a, stake));
+    m_ride->setText(valueText(a.rideValue(), a.rideCents(stake)));
+    m_takeDown->setText(valueText(a.takeDownValue(), a.takeDownCents(stake)));
+    m_best->setText(QString(coachActionWord(a.best)));
+    if (a.best == CoachAction::Either) {
+        m_cost->setText(QStringLiteral("nothing: both choices are worth the same"));
+    } else {
+        m_cost->setText(QStringLiteral("%1 %2 credits (%3 of a stake)")
+                            .arg(a.best == CoachAction::Ride ? QStringLiteral("taking down")
+                                                             : QStringLiteral("riding"),
+                                 centsText(a.costCents(stake)), a.cost().toString()));
+    }
+    m_reason->setText(a.reason.text());
+    m_line->setText(a.line(stake));
+}
+
+void frmCoach::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_watchingClicks && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_watchingClicks = true;
+    }
+    startAnalysis();
+}
+
+void frmCoach::startAnalysis() {
+    if (m_worker || !m_source)
+        return;
+    auto result = std::make_shared<cGameAnalysis>();
+    m_worker = QThread::create([source = m_source, result] { *result = source(); });
+    m_worker->setParent(this);
+    // finished() is emitted on the worker; the context object brings the
+    // figures back to this window's thread.
+    connect(m_worker, &QThread::finished, this, [this, result] { showAnalysis(*result); });
+    m_worker->start(QThread::LowPriority);
+}
+
+void frmCoach::showAnalysis(const cGameAnalysis& analysis) {
+    m_wholeGame->setPlainText(analysis.report().join(QLatin1Char('\n')));
+    m_analysisShown = true;
+    emit analysisReady();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "coach/cAdvice.h"
+#include "coach/cGameAnalysis.h"
+#include "table/cTable.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QSpinBox;
+class QTabWidget;
+class QThread;
+
+// The coach's window: the exact worth of riding and of taking down, for the
+// hand on the table or for cards the player picks, with the reason, and the
+// whole game's figures. Non-modal; showing it never takes the focus from the
+// table, only a click into it does.
+class frmCoach : public QWidget {
+    Q_OBJECT
+public:
+    // Works out the whole-game figures; it runs once, on a worker thread, the
+    // first time the window is shown. Tests may pass a source of their own.
+    using AnalysisSource = std::function<cGameAnalysis()>;
+
+    explicit frmCoach(QWidget* parent = nullptr, AnalysisSource analysis = &cGameAnalysis::compute);
+    ~frmCoach() override;
+
+    // The decision in front of the player: three or four visible cards,
+    // whether bet 1 still stands (second decision only) and the stake of one
+    // bet in credits. False, with nothing changed, for cards the coach cannot
+    // advise on (see cCoach::checkCards).
+    bool showDecision(std::span<const qint16> visible, bool bet1Standing, qint16 stake);
+    // The hand is over: the last decision stays on show, marked as the last.
+    void showBetweenHands();
+    // Nothing on the table to advise on (a new session, a reset balance).
+    void clearDecision();
+    // The stake the picked cards are valued at; the table passes its own.
+    void setStake(qint16 stake);
+    // Brings the window up beside the table (F2) while the keys stay with the
+    // window that had them; a click into the coach is what gives it the keys.
+    void showBesideTable();
+
+    // The cards picked in the window, three or four; the advice follows.
+    void pickCards(std::span<const qint16> cards, bool bet1Standing = true);
+
+    // For the table's strip and for tests.
+    std::optional<cAdvice> shownAdvice() const { return m_shown; }
+    bool analysisShown() const { return m_analysisShown; }
+    QTabWidget* tabs() const { return m_tabs; }
+    QComboBox* cardBox(int index) const { return m_cardBoxes[std::size_t(index)]; }
+    QCheckBox* bet1Box() const { return m_bet1Box; }
+    QSpinBox* stakeBox() const { return m_stakeBox; }
+    QLabel* pickProblem() const { return m_pickProblem; }
+    QLabel* tableHand() const { return m_tableHand; }
+    QLabel* valueLabel(const char* name) const;
+    QPlainTextEdit* wholeGame() const { return m_wholeGame; }
+
+signals:
+    // The whole-game figures have arrived from the worker thread.
+    void analysisReady();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void updatePicked();
+    void updateShown();
+    void showAdvice(const std::optional<cAdvice>& advice, qint16 stake, const QString& problem);
+    void startAnalysis();
+    void showAnalysis(const cGameAnalysis& analysis);
+
+    AnalysisSource m_source;
+    QThread* m_worker = nullptr;
+    bool m_analysisShown = false;
+
+    // Set while a platform that activates every window it shows may still
+    // take the keys from the table; a click into the coach clears it.
+    QPointer<QWidget> m_returnFocusTo;
+    QTimer m_settle;
+    bool m_watchingClicks = false;
+
+    std::optional<cAdvice> m_tableAdvice;
+    qint16 m_tableStake = cTable::kMinBet;
+    bool m_tableHandOver = false;
+    std::optional<cAdvice> m_pickedAdvice;
+    QString m_pickedProblem;
+    std::optional<cAdvice> m_shown;
+
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_tableHand = nullptr;
+    std::array<QComboBox*, 4> m_cardBoxes{};
+    QCheckBox* m_bet1Box = nullptr;
+    QSpinBox* m_stakeBox = nullptr;
+    QLabel* m_pickProblem = nullptr;
+    QLabel* m_situation = nullptr;
+    QLabel* m_ride = nullptr;
+    QLabel* m_takeDown = nullptr;
+    QLabel* m_best = nullptr;
+    QLabel* m_cost = nullptr;
+    QLabel* m_reason = nullptr;
+    QLabel* m_line = nullptr;
+    QPlainTextEdit* m_wholeGame = nullptr;
+};
