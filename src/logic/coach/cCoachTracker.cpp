@@ -1,0 +1,54 @@
+#include "cCoachTracker.h"
+
+#include "cCoach.h"
+
+cCoachTracker::cCoachTracker(const cTable& table, Clock clock, QObject* parent)
+    : QObject(parent), m_table(table), m_clock(std::move(clock)) {
+    connect(&table, &cTable::stateChanged, this, &cCoachTracker::stateChanged);
+    connect(&table, &cTable::decisionMade, this, &cCoachTracker::decisionMade);
+    connect(&table, &cTable::handSettled, this, &cCoachTracker::handSettled);
+}
+
+void cCoachTracker::stateChanged() {
+    const Hand& hand = m_table.hand();
+    std::optional<cAdvice> advice;
+    if (m_table.state() == TableState::FirstDecision && !m_table.dealing())
+        advice = cCoach::advise(std::span(hand).first(3));
+    else if (m_table.state() == TableState::SecondDecision)
+        advice = cCoach::advise(std::span(hand).first(4), !m_table.anteTakenDown());
+    if (m_table.state() == TableState::FirstDecision && m_table.dealing())
+        m_current = cHandRecord{};
+    m_advice = advice;
+    emit adviceChanged();
+}
+
+void cCoachTracker::decisionMade(int decisionNumber, Decision decision) {
+    if (!m_advice || decisionNumber < 1 || decisionNumber > 2)
+        return;
+    cJudgedDecision& judged = m_current.decisions[std::size_t(decisionNumber - 1)];
+    judged.choice = decision;
+    judged.best = m_advice->best;
+    judged.reason = m_advice->reason;
+    const CoachAction chosen =
+        decision == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
+    if (m_advice->best != CoachAction::Either && m_advice->best != chosen)
+        judged.cost = m_advice->cost();
+}
+
+void cCoachTracker::handSettled(const cSettlement& settlement) {
+    cHandRecord& r = m_current;
+    r.time = m_clock();
+    r.stake = m_table.betUnit();
+    r.bonusPlaced = m_table.bonusPlaced();
+    for (int p = 0; p < kHandSize; ++p)
+        r.cards[std::size_t(p)] = m_table.hand()[p];
+    r.handName = settlement.handName;
+    r.paid = settlement.total;
+    const int takenDown = int(m_table.anteTakenDown()) + int(m_table.playTakenDown());
+    r.net = settlement.total + qint64(takenDown - 3) * r.stake - (r.bonusPlaced ? 1 : 0);
+    r.balanceAfter = m_table.credits();
+    m_last = r;
+    m_advice.reset();
+    emit adviceChanged();
+    emit handJudged(r);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CoachAction.h"
+#include "cFraction.h"
+#include "cReason.h"
+#include "table/cTable.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+// One decision as the player made it, judged by the coach.
+struct cJudgedDecision {
+    Decision choice = Decision::Ride;
+    CoachAction best = CoachAction::Either;
+    // What the choice gave away against the better one, in stakes; zero when
+    // it was the better choice or both were worth the same.
+    cFraction cost;
+    cReason reason;
+
+    bool mistake() const { return cost.sign() > 0; }
+};
+
+// Everything worth keeping of one settled hand.
+struct cHandRecord {
+    QDateTime time; // UTC
+    qint16 stake = 0;
+    bool bonusPlaced = false;
+    std::array<qint16, kHandSize> cards{-1, -1, -1, -1, -1};
+    std::array<cJudgedDecision, 2> decisions;
+    QString handName;
+    qint64 paid = 0; // the settlement's total, stakes returned included
+    qint64 net = 0;  // what the hand added to the balance, all told
+    qint32 balanceAfter = 0;
+
+    // The choice the coach would have made (a tie takes the bet down: the
+    // same value for less at risk).
+    static Decision coachChoice(const cJudgedDecision& decision) {
+        return decision.best == CoachAction::Ride ? Decision::Ride : Decision::TakeDown;
+    }
+};
