@@ -3,6 +3,8 @@
 #include "bankroll/cSettingsStore.h"
 #include "cards/Deck.h"
 #include "cards/HandNames.h"
+#include "coach/cCoachSettings.h"
+#include "coach/frmCoach.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
 #include "sound/frmSoundManager.h"
@@ -594,6 +596,63 @@ private slots:
         QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
                 label->contentsRect().width());
         QVERIFY(label->font().pointSizeF() >= 5); // still readable
+    }
+
+    // F1 asks the coach about the decision on the table; the answer stays
+    // for that decision only. Between hands it sums up the last hand.
+    void coachAnswersOnRequest() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* strip = t.get<QLabel>("lblCoach");
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal({"9s", "9h", "4d", "Jc", "2h"});
+        QVERIFY(!strip->isVisible()); // on request only
+        QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->text(),
+                 QStringLiteral("TAKE DOWN \u00B7 riding costs 0.30 credits \u00B7 low pair"));
+        t.click("cmdLetRide"); // against the advice
+        QVERIFY(!strip->isVisible());
+        t.click("cmdTakeDown");
+        QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+        QCOMPARE(strip->text(), QStringLiteral("LAST HAND \u00B7 Nothing \u00B7 riding bet 1 "
+                                               "cost 0.30 credits (low pair)"));
+        // The strip never takes the focus: tabbing all round never lands on it.
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != strip);
+        }
+        QVERIFY(QRect(256, 470, 541, 44).contains(strip->geometry()));
+    }
+
+    void coachSettingsChangeTheStrip() {
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")}});
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* strip = t.get<QLabel>("lblCoach");
+        QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+        frmCoach* coach = w.coachWindow();
+        QVERIFY(coach);
+        QTRY_VERIFY(coach->isVisible());
+        coach->modeBox()->setCurrentIndex(
+            coach->modeBox()->findData(int(cCoachSettings::Mode::Always)));
+        t.deal({"Th", "Jh", "Qh", "2c", "7d"});
+        QVERIFY(strip->isVisible()); // by itself at every decision
+        QVERIFY(strip->text().startsWith(QStringLiteral("RIDE \u00B7 taking down costs")));
+        QCOMPARE(coach->shownAdvice()->visibleCards, 3); // the window follows the table
+        coach->modeBox()->setCurrentIndex(
+            coach->modeBox()->findData(int(cCoachSettings::Mode::Off)));
+        QVERIFY(!strip->isVisible());
+        QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+        QVERIFY(strip->text().startsWith(QStringLiteral("The coach is off")));
+        // Saved in the coach's own file; the game's store is untouched.
+        cCoachSettings reread(t.settings->folder());
+        QCOMPARE(reread.mode(), cCoachSettings::Mode::Off);
+        QCOMPARE(t.stored(SettingsKeys::Balance), QStringLiteral("250"));
+        QCOMPARE(t.stored(SettingsKeys::SoundLevel), QStringLiteral("<none>"));
     }
 
     void missingPictureIsNamedAndTheTableStaysUsable() {

@@ -2,15 +2,18 @@
 
 #include "coach/CardText.h"
 #include "coach/cCoach.h"
+#include "coach/cCoachSettings.h"
 #include "table/cTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -18,6 +21,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -131,6 +135,45 @@ void frmCoach::buildControls() {
     connect(m_bet1Box, &QCheckBox::toggled, this, &frmCoach::updatePicked);
     connect(m_stakeBox, &QSpinBox::valueChanged, this, &frmCoach::updatePicked);
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmCoach::updateShown);
+
+    auto* settingsBox = new QGroupBox(QStringLiteral("At the table"), this);
+    auto* settingsForm = new QFormLayout(settingsBox);
+    m_modeBox = new QComboBox(settingsBox);
+    m_modeBox->setObjectName(QStringLiteral("coachMode"));
+    m_modeBox->setAccessibleName(QStringLiteral("Coach at the table"));
+    m_modeBox->addItem(QStringLiteral("Off"), int(cCoachSettings::Mode::Off));
+    m_modeBox->addItem(QStringLiteral("On request (F1)"), int(cCoachSettings::Mode::OnRequest));
+    m_modeBox->addItem(QStringLiteral("Always, at every decision"),
+                       int(cCoachSettings::Mode::Always));
+    settingsForm->addRow(QStringLiteral("&Advice:"), m_modeBox);
+    auto* warnRow = new QWidget(settingsBox);
+    auto* warnLayout = new QHBoxLayout(warnRow);
+    warnLayout->setContentsMargins(0, 0, 0, 0);
+    m_warnBox = new QCheckBox(QStringLiteral("&Warn before a mistake costing at least"), warnRow);
+    m_warnBox->setObjectName(QStringLiteral("warnBeforeMistake"));
+    m_warnBox->setAccessibleName(QStringLiteral("Warn before a mistake"));
+    m_thresholdBox = new QDoubleSpinBox(warnRow);
+    m_thresholdBox->setObjectName(QStringLiteral("warningThreshold"));
+    m_thresholdBox->setAccessibleName(QStringLiteral("Warning threshold in credits"));
+    m_thresholdBox->setDecimals(2);
+    m_thresholdBox->setRange(0, cCoachSettings::kMaxThresholdCents / 100.0);
+    m_thresholdBox->setSingleStep(0.25);
+    m_thresholdBox->setSuffix(QStringLiteral(" credits"));
+    warnLayout->addWidget(m_warnBox);
+    warnLayout->addWidget(m_thresholdBox);
+    warnLayout->addStretch();
+    settingsForm->addRow(warnRow);
+    m_settingsProblem = new QLabel(settingsBox);
+    m_settingsProblem->setObjectName(QStringLiteral("settingsProblem"));
+    m_settingsProblem->setAccessibleName(QStringLiteral("About saving the settings"));
+    m_settingsProblem->setWordWrap(true);
+    m_settingsProblem->hide();
+    settingsForm->addRow(m_settingsProblem);
+    layout->addWidget(settingsBox);
+    settingsBox->setEnabled(false); // until the table hands over its settings
+    connect(m_modeBox, &QComboBox::currentIndexChanged, this, &frmCoach::applySettings);
+    connect(m_warnBox, &QCheckBox::toggled, this, &frmCoach::applySettings);
+    connect(m_thresholdBox, &QDoubleSpinBox::valueChanged, this, &frmCoach::applySettings);
 
     auto* adviceBox = new QGroupBox(QStringLiteral("Advice"), this);
     auto* form = new QFormLayout(adviceBox);
@@ -334,4 +377,38 @@ void frmCoach::showAnalysis(const cGameAnalysis& analysis) {
     m_wholeGame->setPlainText(analysis.report().join(QLatin1Char('\n')));
     m_analysisShown = true;
     emit analysisReady();
+}
+
+void frmCoach::setSettings(cCoachSettings* settings) {
+    m_settings = settings;
+    m_modeBox->parentWidget()->setEnabled(settings != nullptr);
+    showSettings();
+}
+
+void frmCoach::showSettings() {
+    if (!m_settings)
+        return;
+    const QSignalBlocker quietMode(m_modeBox);
+    const QSignalBlocker quietWarn(m_warnBox);
+    const QSignalBlocker quietThreshold(m_thresholdBox);
+    m_modeBox->setCurrentIndex(m_modeBox->findData(int(m_settings->mode())));
+    m_warnBox->setChecked(m_settings->warnBeforeMistake());
+    m_thresholdBox->setValue(m_settings->warningThresholdCents() / 100.0);
+    m_thresholdBox->setEnabled(m_settings->warnBeforeMistake());
+}
+
+void frmCoach::applySettings() {
+    if (!m_settings)
+        return;
+    m_settings->setMode(cCoachSettings::Mode(m_modeBox->currentData().toInt()));
+    m_settings->setWarnBeforeMistake(m_warnBox->isChecked());
+    m_settings->setWarningThresholdCents(qint32(std::lround(m_thresholdBox->value() * 100)));
+    m_thresholdBox->setEnabled(m_warnBox->isChecked());
+    // A setting that cannot be saved still holds for this session.
+    const bool saved = m_settings->save();
+    m_settingsProblem->setVisible(!saved);
+    m_settingsProblem->setText(
+        saved ? QString()
+              : QStringLiteral("Kept for now, but not saved: %1").arg(m_settings->errorString()));
+    emit settingsChanged();
 }

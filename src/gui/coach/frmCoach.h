@@ -14,6 +14,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class cCoachSettings;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
@@ -49,6 +51,10 @@ public:
     // window that had them; a click into the coach is what gives it the keys.
     void showBesideTable();
 
+    // The coach's settings, shown and changed here; each change is saved at
+    // once. The table owns them; nullptr hides the controls' effect.
+    void setSettings(cCoachSettings* settings);
+
     // The cards picked in the window, three or four; the advice follows.
     void pickCards(std::span<const qint16> cards, bool bet1Standing = true);
 
@@ -63,8 +69,13 @@ public:
     QLabel* tableHand() const { return m_tableHand; }
     QLabel* valueLabel(const char* name) const;
     QPlainTextEdit* wholeGame() const { return m_wholeGame; }
+    QComboBox* modeBox() const { return m_modeBox; }
+    QCheckBox* warnBox() const { return m_warnBox; }
+    QDoubleSpinBox* thresholdBox() const { return m_thresholdBox; }
 
 signals:
+    // The player changed a setting; the table follows it at once.
+    void settingsChanged();
     // The whole-game figures have arrived from the worker thread.
     void analysisReady();
 
@@ -80,6 +91,8 @@ private:
     void showAdvice(const std::optional<cAdvice>& advice, qint16 stake, const QString& problem);
     void startAnalysis();
     void showAnalysis(const cGameAnalysis& analysis);
+    void showSettings();
+    void applySettings();
 
     AnalysisSource m_source;
     QThread* m_worker = nullptr;
@@ -112,4 +125,9 @@ private:
     QLabel* m_reason = nullptr;
     QLabel* m_line = nullptr;
     QPlainTextEdit* m_wholeGame = nullptr;
+    cCoachSettings* m_settings = nullptr;
+    QComboBox* m_modeBox = nullptr;
+    QCheckBox* m_warnBox = nullptr;
+    QDoubleSpinBox* m_thresholdBox = nullptr;
+    QLabel* m_settingsProblem = nullptr;
 };

@@ -5,6 +5,10 @@
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
+#include "coach/cCoachSettings.h"
+#include "coach/cCoachTracker.h"
+#include "coach/cVerdict.h"
+#include "coach/frmCoach.h"
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
@@ -25,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 namespace {
 const QColor kWindowColour(0x40, 0x40, 0x40);
@@ -79,6 +84,8 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
     m_background = QPixmap(QStringLiteral(":/artwork/table.png"));
+    m_coachTracker = new cCoachTracker(m_table, &QDateTime::currentDateTimeUtc, this);
+    m_coachSettings = std::make_unique<cCoachSettings>(m_services.settings.folder());
     buildControls();
     connectTable();
 }
@@ -259,6 +266,31 @@ void MainWindow::buildControls() {
     m_hand1Results->setPixmap(QPixmap(QStringLiteral(":/artwork/nothing_banner.png")));
     m_hand1Results->raise(); // in front of the player's cards
 
+    // The coach's strip in the footer, right of About: it takes no focus and
+    // is not in the focus order, so the table's keys stay as they are.
+    m_lblCoach = new QLabel(this);
+    m_lblCoach->setObjectName(QStringLiteral("lblCoach"));
+    m_lblCoach->setAccessibleName(QStringLiteral("Coach"));
+    m_lblCoach->setGeometry(256, 470, 540, 43);
+    m_lblCoach->setWordWrap(true);
+    m_lblCoach->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_lblCoach->setFocusPolicy(Qt::NoFocus);
+    m_lblCoach->setAutoFillBackground(true);
+    {
+        QPalette pal = m_lblCoach->palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        pal.setColor(QPalette::WindowText, QColor(0xFF, 0xE8, 0x8A));
+        m_lblCoach->setPalette(pal);
+        QFont face = m_lblCoach->font();
+        face.setPointSizeF(9);
+        m_lblCoach->setFont(face);
+    }
+    m_lblCoach->hide();
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &MainWindow::askCoach);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &MainWindow::openCoach);
+
     QWidget* order[] = {m_hand1[0],     m_hand1[1],   m_hand1[2],      m_hand1[3],
                         m_hand1[4],     m_cmdMaxBet,  m_cmdDeal,       m_cmdCashOut,
                         m_cmdAbout,     m_cmdReset,   m_chkPlayBonus,  m_cmdSpeed,
@@ -276,6 +308,10 @@ void MainWindow::connectTable() {
     connect(&m_table, &cTable::handStarted, this, &MainWindow::handStarted);
     connect(&m_table, &cTable::cardShown, this, &MainWindow::showCard);
     connect(&m_table, &cTable::handSettled, this, &MainWindow::handSettled);
+    connect(m_coachTracker, &cCoachTracker::adviceChanged, this, [this] {
+        m_adviceAsked = false; // F1 answers for one decision at a time
+        showCoach();
+    });
 }
 
 void MainWindow::handleClick(QWidget* control, void (MainWindow::*handler)()) {
@@ -547,6 +583,52 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             cboPlaySounds_Validate();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+frmCoach* MainWindow::coachWindow() const {
+    return m_coach;
+}
+
+void MainWindow::askCoach() {
+    m_adviceAsked = true;
+    showCoach();
+}
+
+void MainWindow::openCoach() {
+    if (!m_coach) {
+        m_coach = new frmCoach(this);
+        m_coach->setAttribute(Qt::WA_DeleteOnClose);
+        m_coach->setSettings(m_coachSettings.get());
+        connect(m_coach, &frmCoach::settingsChanged, this, &MainWindow::showCoach);
+    }
+    showCoach();
+    m_coach->showBesideTable();
+}
+
+void MainWindow::showCoach() {
+    const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
+    const std::optional<cHandRecord>& last = m_coachTracker->lastHand();
+    if (m_coach) {
+        if (advice)
+            m_coach->showDecision(std::span(advice->cards).first(std::size_t(advice->visibleCards)),
+                                  advice->bet1Standing, m_table.betUnit());
+        else if (last)
+            m_coach->showBetweenHands();
+        m_coach->setStake(m_table.betUnit());
+    }
+    QString text;
+    const cCoachSettings::Mode mode = m_coachSettings->mode();
+    const bool wanted = mode == cCoachSettings::Mode::Always ||
+                        (mode == cCoachSettings::Mode::OnRequest && m_adviceAsked);
+    if (mode == cCoachSettings::Mode::Off && m_adviceAsked)
+        text = QStringLiteral("The coach is off \u00B7 F2 opens the Coach window, where it can "
+                              "be turned on");
+    else if (wanted && advice)
+        text = advice->line(m_table.betUnit());
+    else if (wanted && last && !m_table.dealing())
+        text = verdictLine(*last);
+    m_lblCoach->setText(text);
+    m_lblCoach->setVisible(!text.isEmpty());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

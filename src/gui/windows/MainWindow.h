@@ -4,6 +4,7 @@
 #include "table/cTable.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -13,6 +14,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class cCardManager;
+class cCoachSettings;
+class cCoachTracker;
+class frmCoach;
 class cTableSounds;
 class cValueLabel;
 class frmSoundManager;
@@ -45,6 +49,15 @@ public:
     cTable& table() { return m_table; }
     qint16 soundLevel() const;
     frmSoundManager* soundManager() const { return m_soundManager; }
+    const cCoachTracker& coachTracker() const { return *m_coachTracker; }
+    cCoachSettings& coachSettings() const { return *m_coachSettings; }
+    frmCoach* coachWindow() const;
+
+    // F1: the coach's advice for the decision on the table, or its verdict on
+    // the last hand, in the footer strip.
+    void askCoach();
+    // F2: the Coach window beside the table.
+    void openCoach();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +76,7 @@ private:
     void handStarted();
     void handSettled();
     void setEnabledKeepingFocus(QWidget* control, bool enabled);
+    void showCoach();
 
     bool mayStartHand();
     void resetBalance();
@@ -79,6 +93,10 @@ private:
     QPixmap m_background;
     QPixmap m_resultBanner;
     bool m_handling = false;
+    cCoachTracker* m_coachTracker = nullptr;
+    std::unique_ptr<cCoachSettings> m_coachSettings;
+    QPointer<frmCoach> m_coach;
+    bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;
     cValueLabel* m_lblLastWin = nullptr;
@@ -110,4 +128,5 @@ private:
     QLabel* m_picFold3 = nullptr;
     std::array<QLabel*, kHandSize> m_hand1{};
     QLabel* m_hand1Results = nullptr;
+    QLabel* m_lblCoach = nullptr;
 };

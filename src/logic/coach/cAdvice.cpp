@@ -7,11 +7,7 @@ cFraction cAdvice::cost() const {
 }
 
 qint64 cAdvice::centsOf(qint64 numerator, qint16 stake) const {
-    // A numerator is at most 3 x 1000 x 2352, so 100 x stake x numerator is
-    // nowhere near the 64-bit limit.
-    const qint64 scaled = 100 * qint64(stake) * numerator;
-    const qint64 magnitude = (std::llabs(scaled) * 2 + denominator) / (2 * denominator);
-    return scaled < 0 ? -magnitude : magnitude;
+    return creditCents(numerator, denominator, stake);
 }
 
 QString centsText(qint64 cents) {

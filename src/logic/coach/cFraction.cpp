@@ -1,5 +1,6 @@
 #include "cFraction.h"
 
+#include <cstdlib>
 #include <numeric>
 #include <stdexcept>
 
@@ -32,4 +33,12 @@ QString cFraction::toSignedString() const {
 bool operator==(const cFraction& a, const cFraction& b) {
     // 128-bit cross products: exact for any two 64-bit fractions.
     return __int128(a.m_numerator) * b.m_denominator == __int128(b.m_numerator) * a.m_denominator;
+}
+
+qint64 creditCents(qint64 numerator, qint64 denominator, qint16 stake) {
+    // A numerator is at most 3 x 1000 x 2352, so 100 x stake x numerator is
+    // nowhere near the 64-bit limit.
+    const qint64 scaled = 100 * qint64(stake) * numerator;
+    const qint64 magnitude = (std::llabs(scaled) * 2 + denominator) / (2 * denominator);
+    return scaled < 0 ? -magnitude : magnitude;
 }

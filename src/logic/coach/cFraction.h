@@ -30,3 +30,10 @@ private:
     qint64 m_numerator = 0;
     qint64 m_denominator = 1;
 };
+
+// A value in stakes as hundredths of a credit when each bet is stake credits,
+// rounded half away from zero: -71/1176 at 5 credits is -30.
+qint64 creditCents(qint64 numerator, qint64 denominator, qint16 stake);
+inline qint64 creditCents(const cFraction& value, qint16 stake) {
+    return creditCents(value.numerator(), value.denominator(), stake);
+}
