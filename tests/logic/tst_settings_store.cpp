@@ -258,6 +258,52 @@ private slots:
                  value);
     }
 
+    void readsWhatQSettingsReads_data() {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray head("[REGKEBU]\n");
+        QTest::newRow("plain") << head + "KEBU=5000\n";
+        QTest::newRow("spaces around") << head + "KEBU =   5000   \n";
+        QTest::newRow("quoted spaces") << head + "KEBU=\"  5000 \"\n";
+        QTest::newRow("quoted separators") << head + "KEBU=\"a;b,c=d\"\n";
+        QTest::newRow("escapes") << head + "KEBU=tab\\there \\\"q\\\" \\x41\\101\\\\\n";
+        QTest::newRow("UTF-8") << head + "KEBU=caf\xC3\xA9\n";
+        QTest::newRow("a remark after") << head + "KEBU=5000 ; the player's note\n";
+        QTest::newRow("doubled at") << head + "KEBU=@@5000\n";
+        QTest::newRow("a list") << head + "KEBU=1,000\n";
+        QTest::newRow("empty") << head + "KEBU=\n";
+        QTest::newRow("carried on") << head + "KEBU=50\\\n00\n";
+        QTest::newRow("twice: the last counts") << head + "KEBU=1\nKEBU=2\n";
+        QTest::newRow("section twice") << head + "KEBU=1\n[Other]\nKEBU=7\n[REGKEBU]\nKEBU=3\n";
+        QTest::newRow("only in another section") << QByteArray("[Other]\nKEBU=7\n");
+        QTest::newRow("byte order mark and CRLF")
+            << QByteArray("\xEF\xBB\xBF[REGKEBU]\r\nsound=2\r\nKEBU=5000\r\n");
+        QTest::newRow("escaped key") << head + "KEB%55=5000\n";
+    }
+    void readsWhatQSettingsReads() {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir; // a new path: QSettings remembers files it read
+        writeBytes(iniIn(dir.path()), file);
+        QSettings qt(iniIn(dir.path()), QSettings::IniFormat);
+        const QString expected =
+            qt.value(QStringLiteral("REGKEBU/KEBU"), QStringLiteral("<none>")).toString();
+        cSettingsStore store(dir.path());
+        QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::Balance, QStringLiteral("<none>")),
+                 expected);
+    }
+
+    // Saves in quick succession read back at once, even when the file keeps
+    // its size.
+    void aSaveIsReadBackAtOnce() {
+        QTemporaryDir dir;
+        cSettingsStore store(dir.path());
+        for (const char* value : {"1111", "2222", "3333"}) {
+            QVERIFY(
+                store.writeSetting(kApp, kSection, SettingsKeys::Balance, QLatin1String(value)));
+            QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::Balance, {}),
+                     QLatin1String(value));
+        }
+    }
+
     void unreadableFileIsReportedAndKept_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("why");

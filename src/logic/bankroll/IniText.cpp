@@ -53,7 +53,9 @@ struct Line {
     qsizetype begin = 0;
     qsizetype end = 0; // past the line end
     Kind kind = Kind::Blank;
-    QString name; // the section's or the key's
+    QString name;             // the section's or the key's
+    qsizetype valueBegin = 0; // a key's value, up to a remark or the line end
+    qsizetype valueEnd = 0;
 };
 
 qsizetype skipLineEnd(const QByteArray& text, qsizetype i) {
@@ -80,6 +82,7 @@ QList<Line> splitLines(const QByteArray& text) {
         qsizetype i = start;
         bool inQuotes = false;
         qsizetype equals = -1;
+        qsizetype remark = -1;
         bool comment = start < text.size() && text[start] == ';';
         while (i < text.size()) {
             const char ch = text[i];
@@ -97,6 +100,7 @@ QList<Line> splitLines(const QByteArray& text) {
                 equals = i++;
             } else if (ch == ';' && !inQuotes) {
                 comment = true; // the rest of the line is a remark
+                remark = i;
             } else if (isLineEnd(ch) && !inQuotes) {
                 break;
             } else {
@@ -120,6 +124,8 @@ QList<Line> splitLines(const QByteArray& text) {
         } else if (equals >= 0) {
             line.kind = Kind::Key;
             line.name = unescapedKey(text.mid(start, equals - start).trimmed());
+            line.valueBegin = equals + 1;
+            line.valueEnd = remark >= 0 ? remark : textEnd;
         } else {
             line.kind = Kind::Unreadable;
         }
@@ -258,6 +264,96 @@ QByteArray escapedValue(const QString& value) {
     }
     if (needsQuotes || result.startsWith(' ') || result.endsWith(' '))
         result = '"' + result + '"';
+    return result;
+}
+
+std::optional<QString> valueIn(const QByteArray& content, const QString& section,
+                               const QString& key) {
+    std::optional<QString> value;
+    bool inSection = false;
+    for (const Line& line : splitLines(content)) {
+        if (line.kind == Kind::Section)
+            inSection = line.name == section;
+        else if (inSection && line.kind == Kind::Key && line.name == key)
+            value = unescapedValue( // the last one counts, as for QSettings
+                QByteArrayView(content).sliced(line.valueBegin, line.valueEnd - line.valueBegin));
+    }
+    return value;
+}
+
+QString unescapedValue(QByteArrayView raw) {
+    static const char escapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                      {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                      {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    QString result;
+    qsizetype keepTo = 0; // trailing spaces after this are dropped unless quoted
+    bool quoted = false, inQuotes = false, list = false;
+    qsizetype i = 0;
+    auto skipSpaces = [&] {
+        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
+            ++i;
+    };
+    skipSpaces();
+    while (i < raw.size()) {
+        const char ch = raw[i];
+        if (ch == '\\') {
+            if (++i >= raw.size())
+                break;
+            const char code = raw[i++];
+            bool known = false;
+            for (const auto& e : escapes)
+                if (code == e[0]) {
+                    result += QLatin1Char(e[1]);
+                    known = true;
+                }
+            if (!known && code == 'x') {
+                uint value = 0;
+                while (i < raw.size() && hexValue(raw[i]) >= 0)
+                    value = value * 16 + uint(hexValue(raw[i++]));
+                result += QChar(char16_t(value));
+            } else if (!known && code >= '0' && code <= '7') {
+                uint value = uint(code - '0');
+                while (i < raw.size() && raw[i] >= '0' && raw[i] <= '7')
+                    value = value * 8 + uint(raw[i++] - '0');
+                result += QChar(char16_t(value));
+            } else if (!known && isLineEnd(code)) {
+                if (i < raw.size() && isLineEnd(raw[i]) && raw[i] != code)
+                    ++i; // a carried-on line
+            }
+            keepTo = result.size();
+        } else if (ch == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                skipSpaces();
+        } else if (ch == ',' && !inQuotes) {
+            list = true;
+            result.clear();
+            quoted = false;
+            ++i;
+            skipSpaces();
+            keepTo = 0;
+        } else {
+            qsizetype j = i + 1;
+            while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',')
+                ++j;
+            result += QString::fromUtf8(raw.sliced(i, j - i));
+            i = j;
+        }
+    }
+    if (!quoted) {
+        qsizetype end = result.size();
+        while (end > keepTo && (result[end - 1] == u' ' || result[end - 1] == u'\t'))
+            --end;
+        result.truncate(end);
+    }
+    if (list)
+        return {};
+    // QSettings' own typed values start with "@"; a string starting with one
+    // was stored with another in front.
+    if (result.startsWith(QStringLiteral("@@")))
+        result.remove(0, 1);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 // The INI text the settings file holds, written the way QSettings writes it
@@ -21,6 +22,13 @@ QString unescapedKey(QByteArrayView raw);
 // A string value as QSettings stores it: quoted when it holds ";,=" or
 // starts or ends with a space, C-style escapes, a leading "@" doubled.
 QByteArray escapedValue(const QString& value);
+
+// The value of key in section as QSettings reads it as a string, or nothing
+// when the key is not there. A list ("a, b") reads as an empty string, as it
+// does through QSettings.
+std::optional<QString> valueIn(const QByteArray& content, const QString& section,
+                               const QString& key);
+QString unescapedValue(QByteArrayView raw);
 
 // content with every key in values set in section. Everything else stays
 // byte for byte: other sections and keys, comments, line ends and a byte

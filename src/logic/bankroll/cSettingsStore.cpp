@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -237,14 +236,16 @@ StoreError cSettingsStore::readProblem(const QString& application, QString* sent
 
 QString cSettingsStore::readSetting(const QString& application, const QString& section,
                                     const QString& key, const QString& defaultValue) const {
-    const QString path = filePath(application);
-    if (readProblem(application) != StoreError::None || !QFileInfo::exists(path))
+    // Not through QSettings: it keeps what it read of a file and trusts it
+    // while the file's size and time stamp look the same, so it can miss a
+    // save made within the same tick.
+    QString target;
+    QByteArray content;
+    struct stat st {};
+    if (readProblem(application) != StoreError::None ||
+        !followLinks(filePath(application), target) || !readAll(target, content, st))
         return defaultValue;
-    // QSettings reads a byte order mark and CRLF line ends well enough, only
-    // calling such a file malformed, so its status is not consulted.
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(section);
-    return settings.value(key, defaultValue).toString();
+    return IniText::valueIn(content, section, key).value_or(defaultValue);
 }
 
 bool cSettingsStore::fail(StoreError error, const QString& sentence) {
