@@ -13,11 +13,14 @@ class cMessenger {
 public:
     virtual ~cMessenger() = default;
     virtual void showMessage(const QString& text) = 0;
+    // A Yes/No question with No as the default: true only for Yes.
+    virtual bool ask(const QString& question) = 0;
 };
 
 class cMessageBoxMessenger : public cMessenger {
 public:
     void showMessage(const QString& text) override;
+    bool ask(const QString& question) override;
 };
 
 // How modal dialogs are shown; tests script the player's answer instead.
