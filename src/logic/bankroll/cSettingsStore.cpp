@@ -330,7 +330,7 @@ bool cSettingsStore::writeSettings(const QString& application, const QString& se
     };
     if (exists) {
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            (void)::fchown(fd, st.st_uid, st.st_gid); // only root may; others keep theirs
+            (void)::fchown(fd, st.st_uid, st.st_gid); // if refused, the file becomes ours
         if (::fchmod(fd, st.st_mode & 07777) != 0)
             return abandon(errno);
     }
