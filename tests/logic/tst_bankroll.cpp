@@ -249,6 +249,18 @@ private slots:
         }
     }
 
+    void theSameAmountIsNotQuestioned() {
+        Stored s(ini("1000", "9"));
+        cBankroll bankroll(s.store);
+        bankroll.load();
+        int asked = 0;
+        auto ask = [&](const QString&) { return ++asked, false; };
+        QVERIFY(bankroll.confirmOverwrite(ask, 1000));
+        QVERIFY(!bankroll.confirmOverwrite(ask, 1001));
+        QVERIFY(!bankroll.confirmOverwrite(ask, std::nullopt));
+        QCOMPARE(asked, 2);
+    }
+
     // Once the table holds what is stored, its saves need no consent.
     void savingOrReloadingTakesTheStoredBalance_data() {
         QTest::addColumn<QString>("step");

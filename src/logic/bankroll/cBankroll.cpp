@@ -73,6 +73,10 @@ bool cBankroll::confirmOverwrite(const std::function<bool(const QString&)>& ask,
                                  std::optional<qint32> replacement) {
     if (!needsConsentToOverwrite())
         return true;
+    // Replacing a balance with the same amount loses nothing.
+    const ParsedNumber stored = parseInt32(storedBalanceText());
+    if (replacement && stored.status == NumberStatus::Ok && stored.value == *replacement)
+        return true;
     if (!ask(overwriteQuestion(replacement)))
         return false;
     agreeToOverwrite();

@@ -46,7 +46,8 @@ public:
     // its place, when known.
     QString overwriteQuestion(std::optional<qint32> replacement) const;
     void agreeToOverwrite() { m_agreed = true; }
-    // True when no consent is needed or ask() returned the player's yes.
+    // True when no consent is needed, the replacement is the stored amount,
+    // or ask() returned the player's yes.
     bool confirmOverwrite(const std::function<bool(const QString&)>& ask,
                           std::optional<qint32> replacement);
 
