@@ -15,7 +15,13 @@
 class cRecordingMessenger : public cMessenger {
 public:
     void showMessage(const QString& text) override { m_messages.append(text); }
+    bool ask(const QString& question) override {
+        m_questions.append(question);
+        return m_answer;
+    }
     QStringList m_messages;
+    QStringList m_questions;
+    bool m_answer = false; // the player's answer to every question
 };
 
 // Plays the player's part in a modal dialog without showing it modally.

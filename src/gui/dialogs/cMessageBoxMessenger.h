@@ -5,4 +5,5 @@
 class cMessageBoxMessenger : public cMessenger {
 public:
     void showMessage(const QString& text) override;
+    bool ask(const QString& question) override;
 };

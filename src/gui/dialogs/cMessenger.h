@@ -10,4 +10,6 @@ class cMessenger {
 public:
     virtual ~cMessenger() = default;
     virtual void showMessage(const QString& text) = 0;
+    // A Yes/No question with No as the default: true only for Yes.
+    virtual bool ask(const QString& question) = 0;
 };

@@ -1,10 +1,8 @@
 #include "frmResetBalance.h"
 
-#include "bankroll/NumberText.h"
-#include "bankroll/SettingsKeys.h"
-#include "bankroll/cSettingsStore.h"
-#include "windows/Twips.h"
+#include "bankroll/ResetDecision.h"
 #include "dialogs/cMessenger.h"
+#include "windows/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,13 +11,12 @@
 
 namespace {
 const QColor kLightCyan(192, 255, 255);
-const QString kFailureBalance = QStringLiteral("10000");
 } // namespace
 
 frmResetBalance::frmResetBalance(cSettingsStore& settings, cMessenger& messenger, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_settings(settings), m_messenger(messenger) {
+      m_bankroll(settings), m_messenger(messenger) {
     setWindowTitle(QStringLiteral("Reset Balance"));
     setWindowIcon(QIcon(QStringLiteral(":/artwork/icon.png")));
     setFixedSize(twips(2850), twips(1680));
@@ -62,31 +59,18 @@ void frmResetBalance::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool frmResetBalance::storeBalance(const QString& text) {
-    if (m_settings.writeSetting(SettingsKeys::Application, SettingsKeys::Section,
-                                SettingsKeys::Balance, text))
-        return true;
-    m_messenger.showMessage(QStringLiteral("The new balance could not be saved.\n") +
-                            m_settings.errorString());
-    return false;
-}
-
 void frmResetBalance::cmdOK_Click() {
-    const ParsedNumber number = parseInt32(m_txtCreds->text());
-    if (number.status == NumberStatus::NotANumber) {
-        m_messenger.showMessage(QStringLiteral("Um... try entering a number!"));
+    const ResetDecision decision = decideReset(m_txtCreds->text());
+    if (!decision.store) {
+        m_messenger.showMessage(decision.message);
         return;
     }
-    // A number too large for the balance gets the standard fresh bankroll.
-    const QString stored =
-        number.status == NumberStatus::OutOfRange ? kFailureBalance : decimalText(number.value);
-    if (number.status == NumberStatus::Ok && number.value < 0) {
-        m_messenger.showMessage(
-            QStringLiteral("     Think positive!     \n\nStart with a positive number!"));
+    if (!m_bankroll.saveBalance(decision.amount)) {
+        // Nothing changed; the player may try again or cancel.
+        m_messenger.showMessage(QStringLiteral("The new balance could not be saved.\n") +
+                                m_bankroll.errorString());
         return;
     }
-    if (!storeBalance(stored))
-        return; // nothing changed; the player may try again or cancel
     m_reallyReset = true;
     accept();
 }

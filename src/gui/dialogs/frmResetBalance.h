@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bankroll/cBankroll.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,7 +11,8 @@ class cMessenger;
 class cSettingsStore;
 
 // Lets the player type a new balance from 0 upward. A confirmed value is
-// stored at once; the table then reloads it from the store.
+// stored at once; the table then reloads it from the store. Whether the
+// stored balance may be replaced at all, the table asks before it opens this.
 class frmResetBalance : public QDialog {
     Q_OBJECT
 public:
@@ -27,9 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool storeBalance(const QString& text);
-
-    cSettingsStore& m_settings;
+    cBankroll m_bankroll;
     cMessenger& m_messenger;
     QLabel* m_label1;
     QLineEdit* m_txtCreds;

@@ -18,7 +18,7 @@ ParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 max
     while (whole.size() > 1 && whole.front() == QLatin1Char('0'))
         whole.remove(0, 1);
     if (whole.size() > 18)
-        return {NumberStatus::OutOfRange, 0};
+        return {NumberStatus::OutOfRange, 0, negative};
     qint64 magnitude = whole.isEmpty() ? 0 : whole.toLongLong();
 
     if (!fraction.isEmpty()) {
@@ -33,8 +33,8 @@ ParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 max
     }
     const qint64 value = negative ? -magnitude : magnitude;
     if (value < minimum || value > maximum)
-        return {NumberStatus::OutOfRange, 0};
-    return {NumberStatus::Ok, value};
+        return {NumberStatus::OutOfRange, 0, value < 0};
+    return {NumberStatus::Ok, value, value < 0};
 }
 
 ParsedNumber parseInt32(const QString& text) {

@@ -13,6 +13,9 @@ enum class NumberStatus { Ok, NotANumber, OutOfRange };
 struct ParsedNumber {
     NumberStatus status = NumberStatus::NotANumber;
     qint64 value = 0;
+    // Below zero after rounding, also when out of range: "-99999999999" is
+    // out of range but still a negative number.
+    bool negative = false;
 };
 
 ParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 maximum);
