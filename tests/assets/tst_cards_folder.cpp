@@ -3,6 +3,7 @@
 // when that card is dealt.
 
 #include "cards/HandNames.h"
+#include "pictures/PictureLoader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +13,9 @@
 
 #ifndef LIR_CARDS_DIR
 #error "LIR_CARDS_DIR must name the generated Cards folder"
+#endif
+#ifndef LIR_CARDS_1X_DIGESTS
+#error "LIR_CARDS_1X_DIGESTS must name the list of the 1x pictures' SHA-256 digests"
 #endif
 
 namespace {
@@ -46,6 +50,55 @@ QString cardsPath(const QString& fileName) {
     return QDir(QStringLiteral(LIR_CARDS_DIR)).filePath(fileName);
 }
 
+// How far apart two colours are: the largest difference of a channel.
+int distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Compares a double-size picture with its 1x picture, 1x pixel by 1x pixel.
+struct TwiceComparison {
+    // Mean distance between each 1x pixel and the average of its 2x2 block:
+    // small when both show the same art at the same place.
+    double sameArt = 0;
+    // Mean distance between the 2x picture and the 1x one enlarged by pixel
+    // doubling, over the 1x pixels on an edge: zero when the 2x picture is
+    // nothing but the 1x one enlarged.
+    double edgeDetail = 0;
+};
+
+TwiceComparison compareTwice(const QImage& once, const QImage& twice) {
+    TwiceComparison result;
+    qint64 edgePixels = 0;
+    for (int y = 0; y < once.height(); ++y) {
+        for (int x = 0; x < once.width(); ++x) {
+            const QRgb pixel = once.pixel(x, y);
+            std::array<QRgb, 4> block{twice.pixel(2 * x, 2 * y), twice.pixel(2 * x + 1, 2 * y),
+                                      twice.pixel(2 * x, 2 * y + 1),
+                                      twice.pixel(2 * x + 1, 2 * y + 1)};
+            int red = 0, green = 0, blue = 0;
+            for (const QRgb device : block) {
+                red += qRed(device);
+                green += qGreen(device);
+                blue += qBlue(device);
+            }
+            result.sameArt += distance(pixel, qRgb((red + 2) / 4, (green + 2) / 4, (blue + 2) / 4));
+
+            const bool edge =
+                (x + 1 < once.width() && distance(pixel, once.pixel(x + 1, y)) > 64) ||
+                (y + 1 < once.height() && distance(pixel, once.pixel(x, y + 1)) > 64);
+            if (edge) {
+                ++edgePixels;
+                for (const QRgb device : block)
+                    result.edgeDetail += distance(pixel, device) / 4.0;
+            }
+        }
+    }
+    result.sameArt /= double(once.width()) * once.height();
+    result.edgeDetail /= double(std::max<qint64>(edgePixels, 1));
+    return result;
+}
+
 bool hasStrongRed(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -66,12 +119,16 @@ private slots:
     void pictureIsAReadableGifOfTheRightSize_data();
     void pictureIsAReadableGifOfTheRightSize();
     void noTwoPicturesAreTheSame();
+    void oneTimesPictureIsByteForByteThePinnedOne_data();
+    void oneTimesPictureIsByteForByteThePinnedOne();
+    void twiceSizeSiblingIsTheSameArtDrawnAfresh_data();
+    void twiceSizeSiblingIsTheSameArtDrawnAfresh();
 };
 
 void TestCardsFolder::holdsExactlyTheExpectedFiles() {
     QStringList expected;
     for (const Expected& file : expectedFiles())
-        expected.append(file.fileName);
+        expected << file.fileName << QFileInfo(twiceSizePath(cardsPath(file.fileName))).fileName();
     expected.sort();
 
     const QDir dir(QStringLiteral(LIR_CARDS_DIR));
@@ -129,6 +186,76 @@ void TestCardsFolder::noTwoPicturesAreTheSame() {
                  qPrintable(file.fileName + QStringLiteral(" looks like ") + seen.value(digest)));
         seen.insert(digest, file.fileName);
     }
+}
+
+void TestCardsFolder::oneTimesPictureIsByteForByteThePinnedOne_data() {
+    pictureIsAReadableGifOfTheRightSize_data();
+}
+
+// The generators are deterministic, and the 1x pictures are the ones players
+// and tests have always had: a change to a single byte of them has to be a
+// decision, taken by refreshing the list.
+void TestCardsFolder::oneTimesPictureIsByteForByteThePinnedOne() {
+    QFETCH(QString, fileName);
+
+    QFile list(QStringLiteral(LIR_CARDS_1X_DIGESTS));
+    QVERIFY2(list.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(list.fileName()));
+    QByteArray pinned;
+    while (!list.atEnd()) {
+        // sha256sum's format: the digest, two spaces, the file name.
+        const QByteArray line = list.readLine().chopped(1);
+        if (line.mid(66) == fileName.toUtf8())
+            pinned = line.left(64);
+    }
+    QVERIFY2(!pinned.isEmpty(), qPrintable(fileName + QStringLiteral(" is not in the list")));
+
+    QFile picture(cardsPath(fileName));
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    const QByteArray digest =
+        QCryptographicHash::hash(picture.readAll(), QCryptographicHash::Sha256).toHex();
+    QVERIFY2(digest == pinned,
+             qPrintable(fileName + QStringLiteral(" has changed; if that is meant, refresh ") +
+                        list.fileName() + QStringLiteral(" with `sha256sum *.gif` in Cards/")));
+}
+
+void TestCardsFolder::twiceSizeSiblingIsTheSameArtDrawnAfresh_data() {
+    pictureIsAReadableGifOfTheRightSize_data();
+}
+
+// The sibling the game takes on a scaled screen, under the name it looks for.
+void TestCardsFolder::twiceSizeSiblingIsTheSameArtDrawnAfresh() {
+    QFETCH(QString, fileName);
+    QFETCH(int, kind);
+
+    const QImage once = QImage(cardsPath(fileName)).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!once.isNull());
+    QImageReader reader(twiceSizePath(cardsPath(fileName)));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage twice = reader.read().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!twice.isNull(),
+             qPrintable(reader.fileName() + QStringLiteral(": ") + reader.errorString()));
+    QCOMPARE(twice.size(), once.size() * 2);
+    if (Kind(kind) != Kind::Banner) {
+        QCOMPARE(twice.pixel(0, 0), TableGreen);
+        QCOMPARE(twice.pixel(twice.width() - 1, twice.height() - 1), TableGreen);
+    }
+
+    // The limits leave room either side of what the build makes. The faces
+    // match their 1x picture to within 1 to 6 and the banners, whose text is
+    // hinted afresh, to within 4 to 9; any other face or banner is 14 or more
+    // away. Along the edges pixel doubling scores 0 and a smooth enlargement
+    // of a face about 25, while the faces rendered at double size score 35 to
+    // 50 and the banners, mostly straight frame lines, 12 to 24.
+    const bool banner = Kind(kind) == Kind::Banner;
+    const TwiceComparison comparison = compareTwice(once, twice);
+    QVERIFY2(comparison.sameArt < (banner ? 12.0 : 8.0),
+             qPrintable(QStringLiteral("the 2x picture is not the same art: %1 apart")
+                            .arg(comparison.sameArt)));
+    QVERIFY2(comparison.edgeDetail > (banner ? 8.0 : 30.0),
+             qPrintable(QStringLiteral("the 2x picture looks enlarged from the 1x one: its "
+                                       "edges differ by only %1")
+                            .arg(comparison.edgeDetail)));
 }
 
 QTEST_GUILESS_MAIN(TestCardsFolder)

@@ -91,8 +91,10 @@ esac
 
 # --- what the game reads ----------------------------------------------------
 # The folders the build made must be installed whole and unchanged.
-cards_count=$(find "$work_dir/Cards" -type f 2>/dev/null | wc -l) || true
-[ "$cards_count" -eq 63 ] || fail "Path=$work_dir has $cards_count files in Cards/, not 63 (52 faces, back, 10 banners)"
+cards_count=$(find "$work_dir/Cards" -type f -name '*.gif' 2>/dev/null | wc -l) || true
+[ "$cards_count" -eq 63 ] || fail "Path=$work_dir has $cards_count GIF files in Cards/, not 63 (52 faces, back, 10 banners)"
+twice_count=$(find "$work_dir/Cards" -type f -name '*@2x.png' 2>/dev/null | wc -l) || true
+[ "$twice_count" -eq 63 ] || fail "Path=$work_dir has $twice_count double-size pictures in Cards/, not 63"
 for folder in Cards Sounds; do
     if [ -d "$build/run/$folder" ]; then
         diff -r "$build/run/$folder" "$work_dir/$folder" >"$tmp/diff.txt" 2>&1 ||
