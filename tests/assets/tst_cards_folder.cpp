@@ -2,6 +2,7 @@
 // name at run time, so a missing, misnamed or unreadable file only shows up
 // when that card is dealt.
 
+#include "PictureComparison.h"
 #include "cards/HandNames.h"
 #include "pictures/PictureLoader.h"
 
@@ -48,55 +49,6 @@ QList<Expected> expectedFiles() {
 
 QString cardsPath(const QString& fileName) {
     return QDir(QStringLiteral(LIR_CARDS_DIR)).filePath(fileName);
-}
-
-// How far apart two colours are: the largest difference of a channel.
-int distance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
-
-// Compares a double-size picture with its 1x picture, 1x pixel by 1x pixel.
-struct TwiceComparison {
-    // Mean distance between each 1x pixel and the average of its 2x2 block:
-    // small when both show the same art at the same place.
-    double sameArt = 0;
-    // Mean distance between the 2x picture and the 1x one enlarged by pixel
-    // doubling, over the 1x pixels on an edge: zero when the 2x picture is
-    // nothing but the 1x one enlarged.
-    double edgeDetail = 0;
-};
-
-TwiceComparison compareTwice(const QImage& once, const QImage& twice) {
-    TwiceComparison result;
-    qint64 edgePixels = 0;
-    for (int y = 0; y < once.height(); ++y) {
-        for (int x = 0; x < once.width(); ++x) {
-            const QRgb pixel = once.pixel(x, y);
-            std::array<QRgb, 4> block{twice.pixel(2 * x, 2 * y), twice.pixel(2 * x + 1, 2 * y),
-                                      twice.pixel(2 * x, 2 * y + 1),
-                                      twice.pixel(2 * x + 1, 2 * y + 1)};
-            int red = 0, green = 0, blue = 0;
-            for (const QRgb device : block) {
-                red += qRed(device);
-                green += qGreen(device);
-                blue += qBlue(device);
-            }
-            result.sameArt += distance(pixel, qRgb((red + 2) / 4, (green + 2) / 4, (blue + 2) / 4));
-
-            const bool edge =
-                (x + 1 < once.width() && distance(pixel, once.pixel(x + 1, y)) > 64) ||
-                (y + 1 < once.height() && distance(pixel, once.pixel(x, y + 1)) > 64);
-            if (edge) {
-                ++edgePixels;
-                for (const QRgb device : block)
-                    result.edgeDetail += distance(pixel, device) / 4.0;
-            }
-        }
-    }
-    result.sameArt /= double(once.width()) * once.height();
-    result.edgeDetail /= double(std::max<qint64>(edgePixels, 1));
-    return result;
 }
 
 bool hasStrongRed(const QImage& image) {
