@@ -193,17 +193,18 @@ void TestCardsFolder::twiceSizeSiblingIsTheSameArtDrawnAfresh() {
         QCOMPARE(twice.pixel(twice.width() - 1, twice.height() - 1), TableGreen);
     }
 
-    // The limits leave room either side of what the build makes. The faces
-    // match their 1x picture to within 1 to 6 and the banners, whose text is
-    // hinted afresh, to within 4 to 9; any other face or banner is 14 or more
-    // away. Along the edges pixel doubling scores 0 and a smooth enlargement
-    // of a face about 25, while the faces rendered at double size score 35 to
-    // 50 and the banners, mostly straight frame lines, 12 to 24.
+    // The limits leave room either side of what the build makes. No face
+    // strays from its 1x picture and the banners, whose text is hinted
+    // afresh, by up to 1.4 %; the closest pair of different faces (the aces of
+    // spades and clubs) strays by 0.8 %, of different banners by 6.3 %. Along
+    // the edges pixel doubling scores 0 and a smooth enlargement of a face
+    // about 25, while the faces rendered at double size score 35 to 50 and
+    // the banners, mostly straight frame lines, 12 to 24.
     const bool banner = Kind(kind) == Kind::Banner;
     const TwiceComparison comparison = compareTwice(once, twice);
-    QVERIFY2(comparison.sameArt < (banner ? 12.0 : 8.0),
-             qPrintable(QStringLiteral("the 2x picture is not the same art: %1 apart")
-                            .arg(comparison.sameArt)));
+    QVERIFY2(comparison.strayShare < (banner ? 0.035 : 0.004),
+             qPrintable(QStringLiteral("the 2x picture is not the same art: %1 % strays")
+                            .arg(100 * comparison.strayShare)));
     QVERIFY2(comparison.edgeDetail > (banner ? 8.0 : 30.0),
              qPrintable(QStringLiteral("the 2x picture looks enlarged from the 1x one: its "
                                        "edges differ by only %1")

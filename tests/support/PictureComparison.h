@@ -16,9 +16,10 @@ inline int distance(QRgb a, QRgb b) {
 
 // What compareTwice finds, going over the 1x picture pixel by pixel.
 struct TwiceComparison {
-    // Mean distance between each 1x pixel and the average of its 2x2 block:
-    // small when both show the same art at the same place.
-    double sameArt = 0;
+    // The share of 1x pixels whose 2x2 block averages to a colour more than
+    // half the range away: none, or next to none where text is hinted afresh,
+    // when both show the same art at the same place.
+    double strayShare = 0;
     // Mean distance between the 2x picture and the 1x one enlarged by pixel
     // doubling, over the 1x pixels on an edge: zero when the 2x picture is
     // nothing but the 1x one enlarged.
@@ -50,7 +51,8 @@ inline TwiceComparison compareTwice(const QImage& once, const QImage& twice) {
             twiceSum[0] += red;
             twiceSum[1] += green;
             twiceSum[2] += blue;
-            result.sameArt += distance(pixel, qRgb((red + 2) / 4, (green + 2) / 4, (blue + 2) / 4));
+            if (distance(pixel, qRgb((red + 2) / 4, (green + 2) / 4, (blue + 2) / 4)) > 128)
+                result.strayShare += 1;
 
             const bool edge =
                 (x + 1 < once.width() && distance(pixel, once.pixel(x + 1, y)) > 64) ||
@@ -67,7 +69,7 @@ inline TwiceComparison compareTwice(const QImage& once, const QImage& twice) {
         distance(qRgb(int(onceSum[0] / pixels), int(onceSum[1] / pixels), int(onceSum[2] / pixels)),
                  qRgb(int(twiceSum[0] / (4 * pixels)), int(twiceSum[1] / (4 * pixels)),
                       int(twiceSum[2] / (4 * pixels))));
-    result.sameArt /= double(pixels);
+    result.strayShare /= double(pixels);
     result.edgeDetail /= double(std::max<qint64>(edgePixels, 1));
     return result;
 }

@@ -57,6 +57,16 @@ QRect inkOf(const QImage& image, int minAlpha) {
 // makes the top and bottom rows of a capital solid, so this is stable.
 constexpr int kHalfCovered = 128;
 
+// The first device pixel of layout pixel (x, y).
+QPoint deviceStart(const QPainter& painter, int x, int y) {
+    return painter.worldTransform().map(QPoint(x, y));
+}
+
+// The last device column of layout column x.
+int deviceEnd(const QPainter& painter, int x) {
+    return deviceStart(painter, x + 1, 0).x() - 1;
+}
+
 } // namespace
 
 QFont artFont(const QString& family, int pixelSize, bool bold) {
@@ -120,20 +130,6 @@ cInkText::cInkText(const QString& text, const QFont& font, const QColor& color)
     const QImage capital = renderLine(QStringLiteral("H"), font, color, &capitalBaseline);
     m_capTop = inkOf(capital, kHalfCovered).top() + (baseline - capitalBaseline);
 }
-
-namespace {
-
-// The first device pixel of layout pixel (x, y).
-QPoint deviceStart(const QPainter& painter, int x, int y) {
-    return painter.worldTransform().map(QPoint(x, y));
-}
-
-// The last device column of layout column x.
-int deviceEnd(const QPainter& painter, int x) {
-    return deviceStart(painter, x + 1, 0).x() - 1;
-}
-
-} // namespace
 
 void cInkText::drawAtDevice(QPainter& painter, int inkLeft, int capTop) const {
     const QPoint at(inkLeft - m_ink.left(), capTop - m_capTop);

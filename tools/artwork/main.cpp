@@ -47,6 +47,10 @@ bool check(const QImage& image, QSize size, const QString& file) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lir_artwork <output folder> [icon size]...\n");
+        return 2;
+    }
     QList<int> iconSizes;
     for (int i = 2; i < argc; ++i) {
         bool isNumber = false;
@@ -57,10 +61,6 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         iconSizes.append(size);
-    }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: lir_artwork <output folder> [icon size]...\n");
-        return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral("hicolor"))) {
