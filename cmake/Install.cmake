@@ -6,7 +6,7 @@
 #   <prefix>/libexec/vorlax-let-it-ride/vorlax-let-it-ride  the program
 #   <prefix>/share/vorlax-let-it-ride/{Cards,Sounds}/     what it reads
 #   <prefix>/share/applications/vorlax-let-it-ride.desktop
-#   <prefix>/share/icons/hicolor/48x48/apps/vorlax-let-it-ride.png
+#   <prefix>/share/icons/hicolor/<n>x<n>/apps/vorlax-let-it-ride.png  n = 16 .. 512
 #   <prefix>/share/doc/vorlax-let-it-ride/                licences
 #
 # The game finds Cards/ and Sounds/ in its working directory, so the program
@@ -41,11 +41,12 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/vorlax-let-it-ride.sh.in
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/${LIR_PROGRAM}
     DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The icon is the window icon the artwork generator draws; without that
-# generator there is no icon to install and the entry names none.
-set(LIR_ICON_SOURCE "")
+# The icons are the window icon the artwork generator draws, at each size of
+# the icon theme; without that generator there is no icon to install and the
+# entry names none.
+set(LIR_ICON_DIR "")
 if(artwork IN_LIST LIR_GENERATORS AND EXISTS ${PROJECT_SOURCE_DIR}/tools/artwork/CMakeLists.txt)
-    set(LIR_ICON_SOURCE ${LIR_GENERATED_DIR}/artwork/icon.png)
+    set(LIR_ICON_DIR ${LIR_GENERATED_DIR}/artwork/hicolor)
 endif()
 # The menu entry and the icon are written at install time, when the prefix
 # the entry's absolute paths must name is final.
@@ -55,7 +56,8 @@ set(LIR_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/vorlax-let-it-ride.de
 set(LIR_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
 set(LIR_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
 set(LIR_DATAROOTDIR \"${CMAKE_INSTALL_DATAROOTDIR}\")
-set(LIR_ICON_SOURCE \"${LIR_ICON_SOURCE}\")
+set(LIR_ICON_DIR \"${LIR_ICON_DIR}\")
+set(LIR_ICON_SIZES \"${LIR_ICON_SIZES}\")
 ")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/packaging/InstallDesktopEntry.cmake)
 

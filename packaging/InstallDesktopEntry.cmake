@@ -8,7 +8,8 @@
 #   LIR_DESKTOP_TEMPLATE the entry with @LIR_DESKTOP_EXEC@ and @LIR_DESKTOP_PATH@
 #   LIR_BINDIR, LIR_DATADIR, LIR_DATAROOTDIR
 #                        GNUInstallDirs values, relative to the prefix or absolute
-#   LIR_ICON_SOURCE      the 48x48 window icon, or empty when the artwork is not built
+#   LIR_ICON_DIR         the folder of icon_<size>.png, or empty when the artwork is not built
+#   LIR_ICON_SIZES       the sizes in it, each installed into the hicolor theme
 
 function(lir_under_prefix out dir)
     if(IS_ABSOLUTE "${dir}")
@@ -33,13 +34,23 @@ foreach(value IN ITEMS "${LIR_DESKTOP_EXEC}" "${LIR_DESKTOP_PATH}")
 endforeach()
 
 set(lir_icon_line "")
-if(LIR_ICON_SOURCE AND NOT EXISTS "${LIR_ICON_SOURCE}")
-    message(WARNING "${LIR_ICON_SOURCE} has not been drawn: the menu entry gets no icon. "
-        "Build the project before installing it.")
-elseif(LIR_ICON_SOURCE)
+set(lir_icons_missing "")
+foreach(size IN LISTS LIR_ICON_SIZES)
+    if(LIR_ICON_DIR AND NOT EXISTS "${LIR_ICON_DIR}/icon_${size}.png")
+        list(APPEND lir_icons_missing "${LIR_ICON_DIR}/icon_${size}.png")
+    endif()
+endforeach()
+if(lir_icons_missing)
+    list(JOIN lir_icons_missing ", " lir_icons_missing)
+    message(WARNING "The icons ${lir_icons_missing} have not been drawn: the menu entry gets "
+        "no icon. Build the project before installing it.")
+elseif(LIR_ICON_DIR)
+    foreach(size IN LISTS LIR_ICON_SIZES)
+        file(INSTALL DESTINATION "${lir_datarootdir}/icons/hicolor/${size}x${size}/apps"
+            TYPE FILE FILES "${LIR_ICON_DIR}/icon_${size}.png" RENAME "${LIR_PROGRAM_NAME}.png")
+    endforeach()
+    # Outside the standard folders the entry names one file: the window icon's size.
     set(lir_icon_dir "${lir_datarootdir}/icons/hicolor/48x48/apps")
-    file(INSTALL DESTINATION "${lir_icon_dir}" TYPE FILE
-        FILES "${LIR_ICON_SOURCE}" RENAME "${LIR_PROGRAM_NAME}.png")
     # Menus look an icon name up in the icon themes of the standard data
     # folders only; from any other prefix the entry points at the file itself.
     if(lir_datarootdir STREQUAL "/usr/share" OR lir_datarootdir STREQUAL "/usr/local/share")

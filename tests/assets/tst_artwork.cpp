@@ -1,13 +1,19 @@
 // The table artwork as the game ships it: the compiled-in pictures, the pay
 // tables printed on the felt, and the captions lined up with the controls.
 
+#include "PictureComparison.h"
 #include "cards/HandNames.h"
 #include "cards/cPayTable.h"
+#include "pictures/PictureLoader.h"
 #include "tools/artwork/PayTableText.h"
 
 #include <QImage>
 #include <QtTest>
 #include <algorithm>
+
+#ifndef LIR_ARTWORK_DIR
+#error "LIR_ARTWORK_DIR must name the folder the artwork is drawn into"
+#endif
 
 namespace {
 
@@ -43,6 +49,10 @@ class tst_Artwork : public QObject {
 private slots:
     void pictureIsCompiledIn_data();
     void pictureIsCompiledIn();
+    void twiceSizeSiblingIsCompiledIn_data();
+    void twiceSizeSiblingIsCompiledIn();
+    void appIconIsDrawnAtEachThemeSize_data();
+    void appIconIsDrawnAtEachThemeSize();
     void payTablesPrintWhatIsPaid_data();
     void payTablesPrintWhatIsPaid();
     void payTablesRunBestToWorst();
@@ -76,6 +86,56 @@ void tst_Artwork::pictureIsCompiledIn() {
     QVERIFY2(!image.isNull(), qPrintable(path + " is missing or unreadable"));
     QCOMPARE(image.size(), size);
     QVERIFY2(!image.hasAlphaChannel(), "the picture carries an alpha channel");
+}
+
+void tst_Artwork::twiceSizeSiblingIsCompiledIn_data() {
+    pictureIsCompiledIn_data();
+}
+
+// Beside every picture, under the name the game's loader looks for, the same
+// picture drawn at double size.
+void tst_Artwork::twiceSizeSiblingIsCompiledIn() {
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+
+    const QImage once(path);
+    const QImage twice(twiceSizePath(path));
+    QVERIFY2(!twice.isNull(), qPrintable(twiceSizePath(path) + " is missing or unreadable"));
+    QCOMPARE(twice.size(), size * 2);
+    QVERIFY2(!twice.hasAlphaChannel(), "the picture carries an alpha channel");
+    // Swapped pictures are 20 or more apart; the ones the build makes, 3 at most.
+    const TwiceComparison comparison = compareTwice(once, twice);
+    QVERIFY2(comparison.averageColour <= 6,
+             qPrintable(QStringLiteral("the colours are %1 apart").arg(comparison.averageColour)));
+    // Drawn afresh rather than enlarged: pixel doubling scores 0 here, the
+    // pictures the build makes 14 or more.
+    QVERIFY2(comparison.edgeDetail > 8,
+             qPrintable(QStringLiteral("the edges differ from the enlarged 1x picture by only %1")
+                            .arg(comparison.edgeDetail)));
+}
+
+void tst_Artwork::appIconIsDrawnAtEachThemeSize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+// The icon the menus show, drawn afresh at each size of the icon theme: a
+// black spade on blue, and at 48 pixels the windows' own icon.
+void tst_Artwork::appIconIsDrawnAtEachThemeSize() {
+    QFETCH(int, size);
+
+    const QString path = QStringLiteral(LIR_ARTWORK_DIR "/hicolor/icon_%1.png").arg(size);
+    const QImage icon(path);
+    QVERIFY2(!icon.isNull(), qPrintable(path + " is missing or unreadable"));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY2(!icon.hasAlphaChannel(), "the icon carries an alpha channel");
+    const QRgb spade = icon.pixel(size / 2, size / 2);
+    QVERIFY2(qRed(spade) < 64 && qGreen(spade) < 64 && qBlue(spade) < 64, "no spade in the middle");
+    const QRgb beside = icon.pixel(size / 10, size / 2);
+    QVERIFY2(qBlue(beside) > qRed(beside) + 64, "no blue beside the spade");
+    if (size == 48)
+        QCOMPARE(icon, QImage(QStringLiteral(":/artwork/icon.png")));
 }
 
 void tst_Artwork::payTablesPrintWhatIsPaid_data() {
@@ -141,33 +201,50 @@ void tst_Artwork::payTablesRunBestToWorst() {
 }
 
 void tst_Artwork::captionEndsJustLeftOfItsControl_data() {
+    QTest::addColumn<int>("scale");     // device pixels per layout pixel
     QTest::addColumn<int>("top");       // first row of the caption's ink
     QTest::addColumn<int>("bottom");    // last row of its ink
     QTest::addColumn<int>("endsAt");    // its last column
     QTest::addColumn<int>("controlAt"); // first column it must not reach
 
-    QTest::newRow("BET:") << 65 << 72 << 61 << pixels(1050);
-    QTest::newRow("LAST WIN:") << 86 << 93 << 61 << pixels(1050);
-    QTest::newRow("BALANCE:") << 107 << 114 << 61 << pixels(1050);
-    QTest::newRow("INCREASE BET:") << 178 << 185 << 101 << pixels(1680);
-    QTest::newRow("DECREASE BET:") << 213 << 220 << 101 << pixels(1680);
-    QTest::newRow("PLAY $1 SIDE BET:") << 245 << 254 << 102 << pixels(1800);
-    // Above the sound list rather than beside it: it ends where the list ends.
-    QTest::newRow("PLAY SOUNDS:") << 407 << 414 << 136 << pixels(840 + 1215);
+    // In layout pixels; the double-size table must put its captions on the
+    // same layout pixels, or the controls would sit beside the wrong words.
+    for (const int scale : {1, 2}) {
+        const auto row = [scale](const char* caption) -> QTestData& {
+            return QTest::addRow("%s at %dx", caption, scale) << scale;
+        };
+        row("BET:") << 65 << 72 << 61 << pixels(1050);
+        row("LAST WIN:") << 86 << 93 << 61 << pixels(1050);
+        row("BALANCE:") << 107 << 114 << 61 << pixels(1050);
+        row("INCREASE BET:") << 178 << 185 << 101 << pixels(1680);
+        row("DECREASE BET:") << 213 << 220 << 101 << pixels(1680);
+        row("PLAY $1 SIDE BET:") << 245 << 254 << 102 << pixels(1800);
+        // Above the sound list rather than beside it: it ends where the list ends.
+        row("PLAY SOUNDS:") << 407 << 414 << 136 << pixels(840 + 1215);
+    }
 }
 
 void tst_Artwork::captionEndsJustLeftOfItsControl() {
+    QFETCH(int, scale);
     QFETCH(int, top);
     QFETCH(int, bottom);
     QFETCH(int, endsAt);
     QFETCH(int, controlAt);
 
-    const QImage table(QStringLiteral(":/artwork/table.png"));
+    const QString path = QStringLiteral(":/artwork/table.png");
+    const QImage table(scale == 1 ? path : twiceSizePath(path));
     QVERIFY(!table.isNull());
+    QCOMPARE(table.width(), 800 * scale);
+    // From here on in device pixels: a layout pixel's first and last.
+    top *= scale;
+    bottom = (bottom + 1) * scale - 1;
+    endsAt = (endsAt + 1) * scale - 1;
+    controlAt *= scale;
 
     // Look a little beyond the caption on every side, so that ink spilling
     // towards or under the control is seen too.
-    const QRect search(QPoint(0, top - 4), QPoint(controlAt + 40, bottom + 4));
+    const QRect search(QPoint(0, top - 4 * scale),
+                       QPoint(controlAt + 40 * scale, bottom + 4 * scale));
     QRect ink;
     for (int y = search.top(); y <= search.bottom(); ++y) {
         for (int x = search.left(); x <= search.right(); ++x) {
@@ -178,10 +255,13 @@ void tst_Artwork::captionEndsJustLeftOfItsControl() {
     }
     QVERIFY2(!ink.isEmpty(), "no caption found");
     QVERIFY2(ink.right() < controlAt, "the caption runs into its control");
-    QVERIFY2(ink.right() >= endsAt - 1 && ink.right() <= endsAt,
+    // Within a layout pixel; at a larger scale hinting may make the capitals
+    // a device row short (see the artwork's capFont).
+    QVERIFY2(ink.right() >= endsAt - scale && ink.right() <= endsAt,
              qPrintable(QStringLiteral("the caption ends at x %1").arg(ink.right())));
     QVERIFY2(
-        ink.top() >= top - 1 && ink.bottom() <= bottom + 1 && ink.height() >= bottom - top,
+        ink.top() >= top - scale && ink.bottom() <= bottom + scale &&
+            ink.height() >= bottom - top - (scale - 1),
         qPrintable(
             QStringLiteral("the caption fills rows %1 to %2").arg(ink.top()).arg(ink.bottom())));
 }

@@ -91,8 +91,10 @@ esac
 
 # --- what the game reads ----------------------------------------------------
 # The folders the build made must be installed whole and unchanged.
-cards_count=$(find "$work_dir/Cards" -type f 2>/dev/null | wc -l) || true
-[ "$cards_count" -eq 63 ] || fail "Path=$work_dir has $cards_count files in Cards/, not 63 (52 faces, back, 10 banners)"
+cards_count=$(find "$work_dir/Cards" -type f -name '*.gif' 2>/dev/null | wc -l) || true
+[ "$cards_count" -eq 63 ] || fail "Path=$work_dir has $cards_count GIF files in Cards/, not 63 (52 faces, back, 10 banners)"
+twice_count=$(find "$work_dir/Cards" -type f -name '*@2x.png' 2>/dev/null | wc -l) || true
+[ "$twice_count" -eq 63 ] || fail "Path=$work_dir has $twice_count double-size pictures in Cards/, not 63"
 for folder in Cards Sounds; do
     if [ -d "$build/run/$folder" ]; then
         diff -r "$build/run/$folder" "$work_dir/$folder" >"$tmp/diff.txt" 2>&1 ||
@@ -103,13 +105,25 @@ for folder in Cards Sounds; do
 done
 
 # --- icon -------------------------------------------------------------------
+# The icon theme gets every size the build drew; the entry names the 48x48 one
+# (or the theme's name for it).
 icon_file=$prefix/share/icons/hicolor/48x48/apps/$name.png
-if [ -f "$build/generated/artwork/icon.png" ] && [ ! -f "$icon_file" ]; then
-    fail "the build drew an icon but $icon_file was not installed"
+if [ -d "$build/generated/artwork/hicolor" ]; then
+    for size in 16 22 24 32 48 64 128 256 512; do
+        sized=$prefix/share/icons/hicolor/${size}x${size}/apps/$name.png
+        if [ ! -f "$sized" ]; then
+            fail "the build drew icons but $sized was not installed"
+        else
+            file "$sized" | grep -q "PNG image data, $size x $size," ||
+                fail "$sized is not a ${size}x${size} PNG: $(file -b "$sized")"
+        fi
+    done
+fi
+if [ -f "$icon_file" ] && [ -f "$build/generated/artwork/icon.png" ]; then
+    cmp -s "$icon_file" "$build/generated/artwork/icon.png" ||
+        fail "$icon_file is not the window icon"
 fi
 if [ -f "$icon_file" ]; then
-    file "$icon_file" | grep -q 'PNG image data, 48 x 48' ||
-        fail "$icon_file is not a 48x48 PNG: $(file -b "$icon_file")"
     case "$icon" in
         "$icon_file" | "$name") ;;
         *) fail "entry has Icon=$icon, not the installed icon" ;;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,46 +122,52 @@ void drawChipStack(QPainter& painter, QPointF base, int count, const QColor& col
 
 namespace Pictures {
 
-QImage icon() {
+QImage icon(int size) {
+    // Designed on a 48-pixel grid and drawn afresh at every size, so that the
+    // edge stays a whole pixel wide (or more) instead of blurring away.
+    const double f = size / 48.0;
+    const int edge = std::max(1, int(std::lround(f)));
     // RGB32 is saved without an alpha channel: a 24-bit, fully opaque icon.
-    QImage image(48, 48, QImage::Format_RGB32);
+    QImage image(size, size, QImage::Format_RGB32);
     const QRect all = image.rect();
     QPainter painter(&image);
-    QLinearGradient blue(0, 0, 0, 48);
+    QLinearGradient blue(0, 0, 0, size);
     blue.setColorAt(0.0, QColor(0x40, 0x70, 0xFF));
     blue.setColorAt(1.0, QColor(0x08, 0x24, 0xB0));
     painter.fillRect(all, blue);
     // A raised edge: light along the top and left, dark along the bottom and
     // right.
-    painter.fillRect(QRect(0, 0, 48, 1), QColor(0x9C, 0xB4, 0xFF));
-    painter.fillRect(QRect(0, 0, 1, 48), QColor(0x9C, 0xB4, 0xFF));
-    painter.fillRect(QRect(0, 47, 48, 1), QColor(0x04, 0x12, 0x60));
-    painter.fillRect(QRect(47, 0, 1, 48), QColor(0x04, 0x12, 0x60));
+    painter.fillRect(QRect(0, 0, size, edge), QColor(0x9C, 0xB4, 0xFF));
+    painter.fillRect(QRect(0, 0, edge, size), QColor(0x9C, 0xB4, 0xFF));
+    painter.fillRect(QRect(0, size - edge, size, edge), QColor(0x04, 0x12, 0x60));
+    painter.fillRect(QRect(size - edge, 0, edge, size), QColor(0x04, 0x12, 0x60));
 
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(SuitShapes::spade(QRectF(8, 5, 32, 38)), Qt::black);
+    painter.fillPath(SuitShapes::spade(QRectF(8 * f, 5 * f, 32 * f, 38 * f)), Qt::black);
     return image;
 }
 
-QImage aboutIcon() {
-    QImage image = icon();
+QImage aboutIcon(int scale) {
+    QImage image = icon(48 * scale);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     // Across the widest part of the spade, outlined in black so that the
     // letters also read where they pass over the blue.
     const QPainterPath letters =
-        textInBox(QStringLiteral("LIR"), artFont(kSans, 20, true), QRectF(9, 17, 30, 13));
+        textInBox(QStringLiteral("LIR"), artFont(kSans, 20 * scale, true), QRectF(9, 17, 30, 13));
     painter.strokePath(letters, QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(letters, QColor(0xFF, 0xE0, 0x20));
     return image;
 }
 
-QImage aboutLogo() {
+QImage aboutLogo(int scale) {
     // The window shows this picture in a box 4 columns narrower and 2 rows
     // shorter; everything that matters stays clear of the clipped edges.
-    QImage image(181, 195, QImage::Format_RGB32);
+    QImage image(181 * scale, 195 * scale, QImage::Format_RGB32);
     image.fill(kAboutPink);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -49,12 +50,17 @@ private:
 
 // The one place that decides how caption capitals look: white bold capitals,
 // eight rows tall, condensed so that "PLAY SOUNDS:" spans x 70 to 136 exactly
-// as the list below it is wide.
-QFont captionFont() {
-    static const QFont font = [] {
-        const QFont upright = withCapRows(artFont(kSans, 11, true), 8);
+// as the list below it is wide. At `scale` device pixels per layout pixel.
+QFont captionFont(int scale) {
+    static std::map<int, QFont> fonts;
+    const auto found = fonts.find(scale);
+    if (found != fonts.end()) {
+        return found->second;
+    }
+    const QFont font = [scale] {
+        const QFont upright = capFont(kSans, 11, true, 8, scale);
         const QString widest = QStringLiteral("PLAY SOUNDS:");
-        constexpr int wanted = 136 - 70 + 1;
+        const int wanted = (136 - 70 + 1) * scale;
         QFont best = upright;
         int bestMiss = 1 << 30;
         for (int stretch = 100; stretch >= 60; --stretch) {
@@ -68,6 +74,7 @@ QFont captionFont() {
         }
         return best;
     }();
+    fonts.emplace(scale, font);
     return font;
 }
 
@@ -79,7 +86,7 @@ void line(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& color
                      color);
 }
 
-void drawTitle(QPainter& painter) {
+void drawTitle(QPainter& painter, int scale) {
     // Large letters are drawn as outlines stretched onto the exact box, then
     // thinned by erasing a band along their edges: the faces on hand come
     // only in regular and bold, and the title wants a light stroke.
@@ -88,7 +95,7 @@ void drawTitle(QPainter& painter) {
     constexpr double thinning = 1.5;
 
     QPainterPath outline;
-    outline.addText(0, 0, artFont(kSans, 40, false), text);
+    outline.addText(0, 0, artFont(kSans, 40 * scale, false), text);
     const QRectF drawn = outline.boundingRect();
     const QRectF target = box.adjusted(-thinning / 2, -thinning / 2, thinning / 2, thinning / 2);
     QTransform fit;
@@ -97,17 +104,23 @@ void drawTitle(QPainter& painter) {
     fit.translate(-drawn.left(), -drawn.top());
     outline = fit.map(outline);
 
-    QImage letters(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    // The layer is as large as the picture in device pixels and is laid on
+    // it unscaled.
+    QImage letters(kWidth * scale, kHeight * scale, QImage::Format_ARGB32_Premultiplied);
     letters.fill(Qt::transparent);
     {
         QPainter ink(&letters);
+        ink.setWorldTransform(painter.worldTransform());
         ink.setRenderHint(QPainter::Antialiasing);
         ink.fillPath(outline, kWhite);
         ink.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         ink.strokePath(outline,
                        QPen(Qt::black, thinning, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
+    painter.save();
+    painter.resetTransform();
     painter.drawImage(0, 0, letters);
+    painter.restore();
 }
 
 struct Caption {
@@ -130,16 +143,16 @@ constexpr Caption kCaptions[] = {
     {"PLAY SOUNDS:", 136, 407},
 };
 
-void drawCaptions(QPainter& painter) {
+void drawCaptions(QPainter& painter, int scale) {
     for (const Caption& caption : kCaptions) {
-        cInkText(QString::fromLatin1(caption.text), captionFont(), kWhite)
+        cInkText(QString::fromLatin1(caption.text), captionFont(scale), kWhite)
             .drawRight(painter, caption.right, caption.capTop);
     }
 }
 
 // Two filled chevrons side by side across columns left..right, eight rows tall
 // from `top`, pointing right or, mirrored, left.
-void drawChevrons(QPainter& painter, int left, int right, int top, bool pointRight) {
+void drawChevrons(QPainter& painter, double left, double right, int top, bool pointRight) {
     constexpr double gap = 1.0;
     constexpr double stroke = 3.2;
     const double each = (right - left + 1 - gap) / 2.0;
@@ -168,16 +181,16 @@ void drawChevrons(QPainter& painter, int left, int right, int top, bool pointRig
 
 // The bets go in on the left and the wins come out on the right, so the bet
 // area is framed by "BETS >>" ... "<< PAYS" and two brackets.
-void drawBetArea(QPainter& painter) {
+void drawBetArea(QPainter& painter, int scale) {
     constexpr int textTop = 247;
     constexpr int gap = 3;
-    const cInkText bets(QStringLiteral("BETS"), captionFont(), kWhite);
+    const cInkText bets(QStringLiteral("BETS"), captionFont(scale), kWhite);
     bets.drawLeft(painter, 209, textTop);
-    drawChevrons(painter, 209 + bets.width() + gap, 254, textTop, true);
+    drawChevrons(painter, 209 + double(bets.width()) / scale + gap, 254, textTop, true);
 
-    const cInkText pays(QStringLiteral("PAYS"), captionFont(), kWhite);
+    const cInkText pays(QStringLiteral("PAYS"), captionFont(scale), kWhite);
     pays.drawRight(painter, 529, textTop);
-    drawChevrons(painter, 486, 529 - pays.width() - gap, textTop, false);
+    drawChevrons(painter, 486, 529 - double(pays.width()) / scale - gap, textTop, false);
 
     // The left bracket spans x 268..276 and the right one mirrors it onto
     // 466..474; the stake labels start at 283 and the payout labels end at
@@ -203,13 +216,28 @@ constexpr int kTitleBarRows = 22;
 constexpr int kLinePitch = 20; // 19 rows of text and the rule below them
 constexpr int kTextInset = 4;
 
+// Capitals of the title bars and of the lines, in layout rows.
+constexpr int kTitleCaps = 10;
+constexpr int kLineCaps = 9;
+
+struct PayTableFonts {
+    QFont title;
+    QFont header;
+    QFont line;
+
+    explicit PayTableFonts(int scale)
+        : title(capFont(kSans, 15, true, kTitleCaps, scale)),
+          header(capFont(kSans, 13, true, kLineCaps, scale)),
+          line(capFont(kSans, 13, false, kLineCaps, scale)) {}
+};
+
 // Draws one table whose title bar starts at `barTop`; returns the last row
 // used (its closing rule).
-int drawPayTable(QPainter& painter, int barTop, const QString& title,
+int drawPayTable(QPainter& painter, const PayTableFonts& fonts, int barTop, const QString& title,
                  const QList<PayTableText::Line>& lines) {
-    static const QFont titleFont = withCapRows(artFont(kSans, 15, true), 10);
-    static const QFont headerFont = withCapRows(artFont(kSans, 13, true), 9);
-    static const QFont lineFont = withCapRows(artFont(kSans, 13, false), 9);
+    const QFont& titleFont = fonts.title;
+    const QFont& headerFont = fonts.header;
+    const QFont& lineFont = fonts.line;
     const QColor rule(0xC0, 0xC0, 0xC0);
     const QColor header(0xE0, 0x00, 0x00);
     const QColor text(0x00, 0x00, 0x00);
@@ -217,9 +245,8 @@ int drawPayTable(QPainter& painter, int barTop, const QString& title,
     painter.fillRect(
         QRect(QPoint(kTableLeft, barTop), QPoint(kTableRight, barTop + kTitleBarRows - 1)),
         Qt::black);
-    const int titleCaps = capRows(titleFont);
     cInkText(title, titleFont, kWhite)
-        .drawCentred(painter, kTableLeft, kTableRight, barTop + (kTitleBarRows - titleCaps) / 2);
+        .drawCentred(painter, kTableLeft, kTableRight, barTop + (kTitleBarRows - kTitleCaps) / 2);
 
     const int left = kTableLeft + kTextInset;
     const int right = kTableRight - kTextInset;
@@ -227,7 +254,7 @@ int drawPayTable(QPainter& painter, int barTop, const QString& title,
     int lineTop = barTop + kTitleBarRows;
     auto drawLine = [&](const QString& hand, const QString& pay, const QFont& font,
                         const QColor& color) {
-        const int capTop = lineTop + (textRows - capRows(font) + 1) / 2;
+        const int capTop = lineTop + (textRows - kLineCaps + 1) / 2;
         cInkText(hand, font, color).drawFromPen(painter, left, capTop);
         cInkText(pay, font, color).drawRight(painter, right, capTop);
         const int ruleRow = lineTop + textRows;
@@ -243,18 +270,19 @@ int drawPayTable(QPainter& painter, int barTop, const QString& title,
     return lineTop - 1;
 }
 
-void drawPayTables(QPainter& painter) {
+void drawPayTables(QPainter& painter, int scale) {
+    const PayTableFonts fonts(scale);
     constexpr int mainBarTop = 22;
     constexpr int bonusBarTop = 256;
     constexpr int bottomMargin = 8;
     painter.fillRect(kPanel, kWhite);
-    const int mainEnd =
-        drawPayTable(painter, mainBarTop, PayTableText::mainTitle, PayTableText::mainTable());
+    const int mainEnd = drawPayTable(painter, fonts, mainBarTop, PayTableText::mainTitle,
+                                     PayTableText::mainTable());
     if (mainEnd >= bonusBarTop) {
         throw std::runtime_error("the pay table runs into the bonus pay table");
     }
-    const int bonusEnd =
-        drawPayTable(painter, bonusBarTop, PayTableText::bonusTitle, PayTableText::bonusTable());
+    const int bonusEnd = drawPayTable(painter, fonts, bonusBarTop, PayTableText::bonusTitle,
+                                      PayTableText::bonusTable());
     if (bonusEnd > kPanel.bottom() - bottomMargin) {
         throw std::runtime_error("the bonus pay table runs off the white panel");
     }
@@ -262,18 +290,18 @@ void drawPayTables(QPainter& painter) {
 
 // Two thin white lines close the felt; the footer buttons sit on the black
 // band below, and its right end carries the game's mark.
-void drawFooter(QPainter& painter) {
+void drawFooter(QPainter& painter, int scale) {
     line(painter, 0, 464, kWidth - 1, 464, kWhite);
     line(painter, 0, 466, kWidth - 1, 466, kWhite);
     painter.fillRect(QRect(QPoint(0, 467), QPoint(kWidth - 1, kHeight - 1)), Qt::black);
 
     const QColor mark(0x70, 0x70, 0x70);
-    const QFont font = withCapRows(artFont(kSans, 11, true), 8);
+    const QFont font = capFont(kSans, 11, true, 8, scale);
     const cInkText name(QStringLiteral("VORLAX LET-IT-RIDE"), font, mark);
     constexpr int right = 785;
     constexpr int capTop = 487;
     name.drawRight(painter, right, capTop);
-    const double spadeRight = right - name.width() - 6;
+    const double spadeRight = right - double(name.width()) / scale - 6;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(SuitShapes::spade(QRectF(spadeRight - 12, capTop - 3, 12, 14)), mark);
@@ -284,12 +312,14 @@ void drawFooter(QPainter& painter) {
 
 namespace Pictures {
 
-QImage felt() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage felt(int scale) {
+    // Every device pixel has a grain of its own: a finer screen shows finer
+    // cloth rather than the same grains enlarged.
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     cGrain grain(0x5EED'F017ULL);
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             // Shade only, no hue shift: red and green move together, blue
             // stays out, and the mean is the felt colour itself.
             const double shade = grain.centred();
@@ -301,14 +331,15 @@ QImage felt() {
     return image;
 }
 
-QImage table(const QImage& feltImage) {
+QImage table(const QImage& feltImage, int scale) {
     QImage image = feltImage.convertToFormat(QImage::Format_RGB32);
     QPainter painter(&image);
-    drawTitle(painter);
-    drawCaptions(painter);
-    drawBetArea(painter);
-    drawPayTables(painter);
-    drawFooter(painter);
+    painter.scale(scale, scale);
+    drawTitle(painter, scale);
+    drawCaptions(painter, scale);
+    drawBetArea(painter, scale);
+    drawPayTables(painter, scale);
+    drawFooter(painter, scale);
     return image;
 }
 

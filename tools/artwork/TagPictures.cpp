@@ -18,14 +18,15 @@ const QString kSans = QStringLiteral("Liberation Sans");
 
 // Where the window places the "BONUS!" picture box (twips 2520, 1200).
 constexpr QPoint kBonusTagPlace(168, 80);
+constexpr QSize kBonusTagSize(42, 15);
 
 // The background of the card and marker picture boxes; the win arrows are
 // opaque, so their corners are filled with it.
 const QColor kSpotColour(0x00, 0x4C, 0x07);
 
 // Bold capitals eight rows tall, like the captions on the felt.
-QFont tagFont(int stretch) {
-    QFont font = withCapRows(artFont(kSans, 11, true), 8);
+QFont tagFont(int stretch, int scale) {
+    QFont font = capFont(kSans, 11, true, 8, scale);
     font.setStretch(stretch);
     return font;
 }
@@ -34,34 +35,37 @@ QFont tagFont(int stretch) {
 
 namespace Pictures {
 
-QImage bonusTag(const QImage& feltImage) {
+QImage bonusTag(const QImage& feltImage, int scale) {
     // Cut from the felt at the tag's own place, so its edges do not show.
-    QImage image =
-        feltImage.copy(QRect(kBonusTagPlace, QSize(42, 15))).convertToFormat(QImage::Format_RGB32);
+    QImage image = feltImage.copy(QRect(kBonusTagPlace * scale, kBonusTagSize * scale))
+                       .convertToFormat(QImage::Format_RGB32);
     QPainter painter(&image);
-    cInkText(QStringLiteral("BONUS!"), tagFont(90), Qt::white)
-        .drawCentred(painter, 0, image.width() - 1, 4);
+    painter.scale(scale, scale);
+    cInkText(QStringLiteral("BONUS!"), tagFont(90, scale), Qt::white)
+        .drawCentred(painter, 0, kBonusTagSize.width() - 1, 4);
     return image;
 }
 
-QImage foldTag() {
-    QImage image(46, 17, QImage::Format_RGB32);
-    const QRect all = image.rect();
+QImage foldTag(int scale) {
+    const QRect all(0, 0, 46, 17);
+    QImage image(all.size() * scale, QImage::Format_RGB32);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.fillRect(all, Qt::black);
     const QRect bevel = all.adjusted(1, 1, -1, -1);
     painter.fillRect(bevel, QColor(0x80, 0x80, 0x80));
     painter.fillRect(bevel.adjusted(0, 0, -1, -1), Qt::white);
     painter.fillRect(bevel.adjusted(1, 1, -1, -1), QColor(0xC0, 0xC0, 0xC0));
-    cInkText(QStringLiteral("FOLD"), tagFont(100), QColor(0x40, 0x40, 0x40))
+    cInkText(QStringLiteral("FOLD"), tagFont(100, scale), QColor(0x40, 0x40, 0x40))
         .drawCentred(painter, 2, all.right() - 2, 5);
     return image;
 }
 
-QImage winTag(const QColor& fill) {
-    QImage image(45, 17, QImage::Format_RGB32);
+QImage winTag(const QColor& fill, int scale) {
+    QImage image(45 * scale, 17 * scale, QImage::Format_RGB32);
     image.fill(kSpotColour);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Outline through pixel centres, so the one-pixel frame lands on whole
@@ -88,11 +92,12 @@ QImage winTag(const QColor& fill) {
     painter.strokePath(arrow, QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    cInkText(QStringLiteral("WIN!"), tagFont(100), Qt::black).drawCentred(painter, 2, int(neck), 5);
+    cInkText(QStringLiteral("WIN!"), tagFont(100, scale), Qt::black)
+        .drawCentred(painter, 2, int(neck), 5);
     return image;
 }
 
-QImage nothingBanner() {
+QImage nothingBanner(int scale) {
     // The same banner the result files carry, one row shorter, so the layout
     // picture and the results cannot drift apart.
     QStringList names;
@@ -102,7 +107,7 @@ QImage nothingBanner() {
     QString error;
     if (!CardArt::bannerFont(names, &font, &error))
         throw std::runtime_error(error.toStdString());
-    return CardArt::drawBanner(QString(HandNames::Nothing), font, 56);
+    return CardArt::drawBanner(QString(HandNames::Nothing), font, 56, scale);
 }
 
 } // namespace Pictures

@@ -57,6 +57,16 @@ QRect inkOf(const QImage& image, int minAlpha) {
 // makes the top and bottom rows of a capital solid, so this is stable.
 constexpr int kHalfCovered = 128;
 
+// The first device pixel of layout pixel (x, y).
+QPoint deviceStart(const QPainter& painter, int x, int y) {
+    return painter.worldTransform().map(QPoint(x, y));
+}
+
+// The last device column of layout column x.
+int deviceEnd(const QPainter& painter, int x) {
+    return deviceStart(painter, x + 1, 0).x() - 1;
+}
+
 } // namespace
 
 QFont artFont(const QString& family, int pixelSize, bool bold) {
@@ -82,22 +92,29 @@ int capRows(const QFont& font) {
     return inkOf(capital, kHalfCovered).height();
 }
 
-QFont withCapRows(QFont font, int rows) {
+QFont withCapRows(QFont font, int rows, int slack) {
     QFont best = font;
+    int bestRows = -1;
     for (int size = 4; size <= 200; ++size) {
         font.setPixelSize(size);
         const int drawn = capRows(font);
-        if (drawn == rows) {
-            best = font;
-        } else if (drawn > rows) {
+        if (drawn > rows) {
             break;
         }
+        if (drawn >= rows - slack && drawn >= bestRows) {
+            best = font;
+            bestRows = drawn;
+        }
     }
-    if (capRows(best) != rows) {
+    if (bestRows < 0) {
         throw std::runtime_error("no size of \"" + font.family().toStdString() + "\" draws " +
                                  std::to_string(rows) + "-row capitals");
     }
     return best;
+}
+
+QFont capFont(const QString& family, int pixelSize, bool bold, int rows, int scale) {
+    return withCapRows(artFont(family, pixelSize * scale, bold), rows * scale, scale - 1);
 }
 
 cInkText::cInkText(const QString& text, const QFont& font, const QColor& color)
@@ -114,22 +131,32 @@ cInkText::cInkText(const QString& text, const QFont& font, const QColor& color)
     m_capTop = inkOf(capital, kHalfCovered).top() + (baseline - capitalBaseline);
 }
 
-void cInkText::draw(QPainter& painter, QPoint inkTopLeft) const {
-    painter.drawImage(inkTopLeft - m_ink.topLeft(), m_image);
+void cInkText::drawAtDevice(QPainter& painter, int inkLeft, int capTop) const {
+    const QPoint at(inkLeft - m_ink.left(), capTop - m_capTop);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(at, m_image);
+    painter.restore();
 }
 
 void cInkText::drawLeft(QPainter& painter, int left, int capTop) const {
-    draw(painter, QPoint(left, capTop - (m_capTop - m_ink.top())));
+    const QPoint start = deviceStart(painter, left, capTop);
+    drawAtDevice(painter, start.x(), start.y());
 }
 
 void cInkText::drawRight(QPainter& painter, int right, int capTop) const {
-    drawLeft(painter, right - m_ink.width() + 1, capTop);
+    drawAtDevice(painter, deviceEnd(painter, right) - m_ink.width() + 1,
+                 deviceStart(painter, right, capTop).y());
 }
 
 void cInkText::drawCentred(QPainter& painter, int left, int right, int capTop) const {
-    drawLeft(painter, left + (right - left + 1 - m_ink.width()) / 2, capTop);
+    const QPoint start = deviceStart(painter, left, capTop);
+    drawAtDevice(painter,
+                 start.x() + (deviceEnd(painter, right) - start.x() + 1 - m_ink.width()) / 2,
+                 start.y());
 }
 
 void cInkText::drawFromPen(QPainter& painter, int penX, int capTop) const {
-    drawLeft(painter, penX + (m_ink.left() - m_penX), capTop);
+    const QPoint pen = deviceStart(painter, penX, capTop);
+    drawAtDevice(painter, pen.x() + (m_ink.left() - m_penX), pen.y());
 }

@@ -15,8 +15,15 @@ class QPainter;
 QFont artFont(const QString& family, int pixelSize, bool bold);
 
 // The largest pixel size at which `font` draws capitals exactly `rows` pixel
-// rows tall (hinting rounds cap heights, so nominal sizes are not enough).
-QFont withCapRows(QFont font, int rows);
+// rows tall (hinting rounds cap heights, so nominal sizes are not enough), or
+// up to `slack` rows shorter where hinting offers no size for `rows` itself:
+// Liberation Sans, for one, jumps from 15 rows to 17.
+QFont withCapRows(QFont font, int rows, int slack = 0);
+
+// A font of the artwork whose capitals fill `rows` rows of the layout at
+// `scale` device pixels per layout pixel: exactly at scale 1, for which the
+// layout was made, and at most a device row short of that at larger scales.
+QFont capFont(const QString& family, int pixelSize, bool bold, int rows, int scale);
 
 // The height of a capital "H" as drawn, in whole pixel rows.
 int capRows(const QFont& font);
@@ -25,16 +32,19 @@ int capRows(const QFont& font);
 // The artwork gives the pixel where a caption ends and the rows its capitals
 // fill; side bearings and line gaps differ from letter to letter, so only the
 // drawn pixels can be lined up with that.
+//
+// The text is rendered in device pixels with a font of the device's size.
+// Positions are given in the painter's own coordinates, the table's layout
+// pixels, and a scaled painter maps a layout pixel onto a block of device
+// pixels: the ink then lines up with that block's edges, and is drawn
+// unscaled so that the hinted glyphs keep their sharpness.
 class cInkText {
 public:
     cInkText(const QString& text, const QFont& font, const QColor& color);
 
+    // In device pixels.
     int width() const { return m_ink.width(); }
     int height() const { return m_ink.height(); }
-
-    // Draws with the ink's top-left pixel at `inkTopLeft`. Offsets are whole
-    // pixels, so the hinted glyphs keep their sharpness.
-    void draw(QPainter& painter, QPoint inkTopLeft) const;
 
     // Capitals start at row `capTop`; the ink starts at column `left`, ends at
     // column `right` or is centred between the two columns.
@@ -48,6 +58,9 @@ public:
     void drawFromPen(QPainter& painter, int penX, int capTop) const;
 
 private:
+    // The ink's left column and its capitals' top row, in device pixels.
+    void drawAtDevice(QPainter& painter, int inkLeft, int capTop) const;
+
     QImage m_image;
     QRect m_ink;  // within m_image
     int m_capTop; // row of m_image where capitals start

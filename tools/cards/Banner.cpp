@@ -74,29 +74,34 @@ bool bannerFont(const QStringList& texts, QFont* font, QString* error) {
     return false;
 }
 
-QImage drawBanner(const QString& text, const QFont& font, int height) {
-    QImage banner(BannerWidth, height, QImage::Format_RGB32);
+QImage drawBanner(const QString& text, const QFont& layoutFont, int height, int scale) {
+    const int width = BannerWidth * scale;
+    const int rows = height * scale;
+    QImage banner(width, rows, QImage::Format_RGB32);
     banner.fill(Black);
     QPainter painter(&banner);
-    painter.fillRect(1, 1, BannerWidth - 2, height - 2, QColor(White));
-    painter.fillRect(3, 3, BannerWidth - 6, height - 6, QColor(Black));
+    painter.fillRect(scale, scale, width - 2 * scale, rows - 2 * scale, QColor(White));
+    painter.fillRect(3 * scale, 3 * scale, width - 6 * scale, rows - 6 * scale, QColor(Black));
     // One solid colour per row rather than a QLinearGradient, so every row has a
-    // colour bannerExactColours() can name.
-    const int fillRows = height - 2 * FrameWidth;
+    // colour bannerExactColours() can name. A larger banner gets finer steps.
+    const int fillRows = rows - 2 * FrameWidth * scale;
     for (int row = 0; row < fillRows; ++row)
-        painter.fillRect(FrameWidth, FillTop + row, BannerWidth - 2 * FrameWidth, 1,
-                         QColor(gradientRow(row, fillRows)));
+        painter.fillRect(FrameWidth * scale, FillTop * scale + row, width - 2 * FrameWidth * scale,
+                         1, QColor(gradientRow(row, fillRows)));
 
+    QFont font = layoutFont;
+    if (scale != 1)
+        font.setPixelSize(layoutFont.pixelSize() * scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     // Centre the capitals, not the line box, so names with and without
     // descenders sit at the same height.
-    const double baseline = std::round(height / 2.0 + metrics.capHeight() / 2.0);
-    const double left = std::round((BannerWidth - metrics.horizontalAdvance(text)) / 2.0);
+    const double baseline = std::round(rows / 2.0 + metrics.capHeight() / 2.0);
+    const double left = std::round((width - metrics.horizontalAdvance(text)) / 2.0);
     painter.setPen(QColor(0, 0, 0, 150));
-    painter.drawText(QPointF(left + 2, baseline + 2), text);
+    painter.drawText(QPointF(left + 2 * scale, baseline + 2 * scale), text);
     painter.setPen(QColor(White));
     painter.drawText(QPointF(left, baseline), text);
     painter.end();

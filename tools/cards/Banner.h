@@ -18,8 +18,9 @@ inline constexpr int BannerHeight = 57;
 bool bannerFont(const QStringList& texts, QFont* font, QString* error);
 
 // height: the result files are BannerHeight rows; the table's layout picture
-// of the result box is one row shorter.
-QImage drawBanner(const QString& text, const QFont& font, int height = BannerHeight);
+// of the result box is one row shorter. scale: the picture is drawn afresh at
+// that many device pixels per pixel of the layout, `font` being the 1x font.
+QImage drawBanner(const QString& text, const QFont& font, int height = BannerHeight, int scale = 1);
 
 // The frame and gradient colours, which must survive palette reduction exactly
 // or the gradient bands.

@@ -66,14 +66,22 @@ QList<CardFace> cardFaces() {
     return faces;
 }
 
-QImage renderCard(const QString& rsvgConvert, const QString& svgFile, QString* error) {
+QString twiceSizeName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return (dot < 0 ? fileName : fileName.left(dot)) + QStringLiteral("@2x.png");
+}
+
+QImage renderCard(const QString& rsvgConvert, const QString& svgFile, int scale, QString* error) {
     const QByteArray svg = svgToRender(svgFile, error);
     if (svg.isEmpty())
         return {};
+    // Every measure scales by a whole factor, so the green strips stay whole
+    // rows at each size.
+    const QSize drawn(CardWidth * scale, DrawnHeight * scale);
     QProcess rsvg;
     rsvg.start(rsvgConvert,
-               {QStringLiteral("--format=png"), QStringLiteral("--width=%1").arg(CardWidth),
-                QStringLiteral("--height=%1").arg(DrawnHeight)});
+               {QStringLiteral("--format=png"), QStringLiteral("--width=%1").arg(drawn.width()),
+                QStringLiteral("--height=%1").arg(drawn.height())});
     rsvg.write(svg);
     rsvg.closeWriteChannel();
     if (!rsvg.waitForFinished(-1) || rsvg.exitStatus() != QProcess::NormalExit ||
@@ -86,19 +94,19 @@ QImage renderCard(const QString& rsvgConvert, const QString& svgFile, QString* e
         return {};
     }
     const QImage card = QImage::fromData(rsvg.readAllStandardOutput(), "PNG");
-    if (card.size() != QSize(CardWidth, DrawnHeight)) {
+    if (card.size() != drawn) {
         *error = QStringLiteral("%1 gave no %2x%3 picture for %4")
                      .arg(rsvgConvert)
-                     .arg(CardWidth)
-                     .arg(DrawnHeight)
+                     .arg(drawn.width())
+                     .arg(drawn.height())
                      .arg(svgFile);
         return {};
     }
 
-    QImage place(CardWidth, CardHeight, QImage::Format_RGB32);
+    QImage place(CardWidth * scale, CardHeight * scale, QImage::Format_RGB32);
     place.fill(TableGreen);
     QPainter painter(&place);
-    painter.drawImage(0, TopStrip, card);
+    painter.drawImage(0, TopStrip * scale, card);
     painter.end();
     return place;
 }

@@ -17,12 +17,18 @@ struct CardFace {
     QString svgPath;  // relative to the art package's src/images/ folder
 };
 
+// The name of the double-size picture beside `fileName`: "12h.gif" gives
+// "12h@2x.png". The game asks only for ".gif" names, so these cannot clash with
+// a card code, the back or a hand name; "@2x" is the suffix Qt itself looks for.
+QString twiceSizeName(const QString& fileName);
+
 // All 53 pictures: 1s..13s, 1h..13h, 1d..13d, 1c..13c, then the back.
 QList<CardFace> cardFaces();
 
 // Renders one SVG with rsvg-convert (Qt's own SVG renderer leaves this art blank)
-// onto a CardWidth x CardHeight picture filled with TableGreen. Returns a null
-// image and sets `error` on failure.
-QImage renderCard(const QString& rsvgConvert, const QString& svgFile, QString* error);
+// onto a picture of `scale` times CardWidth x CardHeight filled with TableGreen.
+// Each scale is rendered from the vector art, never enlarged from another.
+// Returns a null image and sets `error` on failure.
+QImage renderCard(const QString& rsvgConvert, const QString& svgFile, int scale, QString* error);
 
 } // namespace CardArt

@@ -1,7 +1,8 @@
 // Makes the game's Cards/ folder: 52 card faces and a back rendered from the
-// CC0 deck's SVG files, and the ten result banners drawn here. Everything is
-// written to a staging folder first and swapped in only when all of it was
-// made, so the game never finds a half-filled Cards/.
+// CC0 deck's SVG files, and the ten result banners drawn here, each once as the
+// GIF the game asks for and once at double size for high-density screens.
+// Everything is written to a staging folder first and swapped in only when all
+// of it was made, so the game never finds a half-filled Cards/.
 
 #include "Banner.h"
 #include "CardFaces.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QTextStream>
 
 namespace {
@@ -20,14 +22,29 @@ bool fail(const QString& message) {
     return false;
 }
 
+// The double-size pictures are PNG: a 256-colour palette would band the
+// anti-aliased edges that are the reason to have them.
+bool writeTwiceSize(const QImage& picture, const QDir& staging, const QString& fileName) {
+    const QString path = staging.filePath(CardArt::twiceSizeName(fileName));
+    QImageWriter writer(path, "png");
+    if (!writer.write(picture))
+        return fail(path + QStringLiteral(": ") + writer.errorString());
+    return true;
+}
+
 bool makeCards(const QString& rsvgConvert, const QDir& images, const QDir& staging) {
     QString error;
     for (const CardArt::CardFace& face : CardArt::cardFaces()) {
-        const QImage picture =
-            CardArt::renderCard(rsvgConvert, images.filePath(face.svgPath), &error);
+        const QString svg = images.filePath(face.svgPath);
+        const QImage picture = CardArt::renderCard(rsvgConvert, svg, 1, &error);
         if (picture.isNull() || !CardArt::writeGif(picture, {CardArt::TableGreen},
                                                    staging.filePath(face.fileName), &error))
             return fail(error);
+        const QImage twice = CardArt::renderCard(rsvgConvert, svg, 2, &error);
+        if (twice.isNull())
+            return fail(error);
+        if (!writeTwiceSize(twice, staging, face.fileName))
+            return false;
     }
     return true;
 }
@@ -38,9 +55,13 @@ bool makeBanners(const QStringList& names, const QDir& staging) {
     if (!CardArt::bannerFont(names, &font, &error))
         return fail(error);
     for (const QString& name : names) {
+        const QString fileName = name + QStringLiteral(".gif");
         if (!CardArt::writeGif(CardArt::drawBanner(name, font), CardArt::bannerExactColours(),
-                               staging.filePath(name + QStringLiteral(".gif")), &error))
+                               staging.filePath(fileName), &error))
             return fail(error);
+        if (!writeTwiceSize(CardArt::drawBanner(name, font, CardArt::BannerHeight, 2), staging,
+                            fileName))
+            return false;
     }
     return true;
 }
@@ -82,7 +103,8 @@ int main(int argc, char** argv) {
                                        QStringLiteral("dir"));
     const QCommandLineOption bannerOption(
         QStringLiteral("banner"),
-        QStringLiteral("A result banner to draw, saved as <text>.gif (repeatable)."),
+        QStringLiteral("A result banner to draw, saved as <text>.gif and <text>@2x.png "
+                       "(repeatable)."),
         QStringLiteral("text"));
     parser.addOptions({rsvgOption, imagesOption, outOption, bannerOption});
     parser.process(app);
@@ -103,7 +125,7 @@ int main(int argc, char** argv) {
 
     const QStringList banners = parser.values(bannerOption);
     // Counting what landed in the folder also catches two outputs sharing a name.
-    const qsizetype expected = CardArt::cardFaces().size() + banners.size();
+    const qsizetype expected = 2 * (CardArt::cardFaces().size() + banners.size());
     const bool made =
         makeCards(parser.value(rsvgOption), QDir(parser.value(imagesOption)), staging) &&
         makeBanners(banners, staging);
