@@ -484,9 +484,10 @@ private slots:
         list->setCurrentIndex(0); // "0 - Mute"
         auto press = [&](const char* button) {
             if (accessKeys) {
+                QSignalSpy clicked(t.get<QPushButton>(button), &QPushButton::clicked);
                 QTest::keyClick(w.windowHandle(), Qt::Key(QChar(button[3]).unicode()),
                                 Qt::AltModifier);
-                QTest::qWait(250); // the key's animated click
+                QTRY_COMPARE(clicked.size(), 1); // the key's animated click
             } else {
                 t.click(button);
             }
@@ -874,9 +875,15 @@ private slots:
             t.click("cmdLetRide");
         }
         t.random.push({5, 5}); // the settlement's sound draws, if it comes to that
-        t.get<QPushButton>(qPrintable(first))->animateClick();
-        t.get<QPushButton>(qPrintable(second))->animateClick();
-        QTest::qWait(400);
+        auto* firstButton = t.get<QPushButton>(qPrintable(first));
+        auto* secondButton = t.get<QPushButton>(qPrintable(second));
+        QSignalSpy firstClicked(firstButton, &QPushButton::clicked);
+        QSignalSpy secondClicked(secondButton, &QPushButton::clicked);
+        firstButton->animateClick();
+        secondButton->animateClick();
+        // Both animated clicks come due, the second whatever the first did.
+        // (Twice on one button, the second call only restarts its animation.)
+        QTRY_VERIFY(firstClicked.size() == 1 && secondClicked.size() == 1);
         QCOMPARE(int(w.table().state()), state);
         QCOMPARE(w.table().credits(), credits);
         QCOMPARE(t.text("lblCredits"), QString::number(credits));
