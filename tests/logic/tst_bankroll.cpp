@@ -1,4 +1,4 @@
-#include "bankroll/ResetDecision.h"
+#include "bankroll/cResetDecision.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cBankroll.h"
 #include "bankroll/cSettingsStore.h"
@@ -105,7 +105,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(QString, stored);
-        const ResetDecision decision = decideReset(typed);
+        const cResetDecision decision = decideReset(typed);
         QCOMPARE(decision.store, message.isEmpty());
         QCOMPARE(decision.message, message);
         QCOMPARE(decision.stored, stored);
@@ -155,7 +155,7 @@ private slots:
         QFETCH(qint64, storedAmount);
         Stored s(file);
         cBankroll bankroll(s.store);
-        const BankrollStart start = bankroll.load();
+        const cBankrollStart start = bankroll.load();
         QCOMPARE(start.balance, balance);
         QCOMPARE(start.soundLevel, level);
         QCOMPARE(start.balanceLoaded, loaded);
@@ -297,7 +297,7 @@ private slots:
     void failedSavesChangeNothingAndSayWhy() {
         Stored s(QByteArray("<folder>"));
         cBankroll bankroll(s.store);
-        const BankrollStart start = bankroll.load();
+        const cBankrollStart start = bankroll.load();
         QVERIFY(!bankroll.saveCashOut(1000, 1));
         QCOMPARE(bankroll.errorString(), start.problem);
         QVERIFY(!bankroll.saveBalance(1000));

@@ -46,7 +46,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, status);
         QFETCH(qint64, value);
-        const ParsedNumber n = parseInt32(text);
+        const cParsedNumber n = parseInt32(text);
         QCOMPARE(int(n.status), status);
         if (n.status == NumberStatus::Ok)
             QCOMPARE(n.value, value);

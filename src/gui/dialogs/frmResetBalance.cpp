@@ -1,6 +1,6 @@
 #include "frmResetBalance.h"
 
-#include "bankroll/ResetDecision.h"
+#include "bankroll/cResetDecision.h"
 #include "dialogs/cMessenger.h"
 #include "windows/Twips.h"
 
@@ -60,7 +60,7 @@ void frmResetBalance::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmResetBalance::cmdOK_Click() {
-    const ResetDecision decision = decideReset(m_txtCreds->text());
+    const cResetDecision decision = decideReset(m_txtCreds->text());
     if (!decision.store) {
         m_messenger.showMessage(decision.message);
         return;

@@ -353,7 +353,7 @@ void MainWindow::Form_Load() {
         m_cardManager = std::make_unique<cCardManager>(cardsFolder());
         m_cardManager->init(m_table.deck());
 
-        const ParsedNumber balance = parseInt32(
+        const cParsedNumber balance = parseInt32(
             m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
                                             SettingsKeys::Balance, QStringLiteral("0")));
         if (balance.status != NumberStatus::Ok)
@@ -362,7 +362,7 @@ void MainWindow::Form_Load() {
         m_cboPlaySounds->addItems(soundLevelItems());
 
         // -1 is a valid stored level: the list then shows no selection.
-        const ParsedNumber level = parseInt16(
+        const cParsedNumber level = parseInt16(
             m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
                                             SettingsKeys::SoundLevel, QStringLiteral("1")));
         if (level.status != NumberStatus::Ok || level.value < -1 ||
@@ -530,7 +530,7 @@ void MainWindow::resetBalance() {
     frmResetBalance dialog(m_services.settings, m_services.messenger);
     m_services.dialogs.run(dialog);
     if (dialog.m_reallyReset) {
-        const ParsedNumber stored = parseInt32(
+        const cParsedNumber stored = parseInt32(
             m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
                                             SettingsKeys::Balance, QStringLiteral("0")));
         if (stored.status == NumberStatus::Ok)

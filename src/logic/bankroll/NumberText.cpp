@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <limits>
 
-ParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 maximum) {
+cParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 maximum) {
     static const QRegularExpression pattern(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
@@ -37,12 +37,12 @@ ParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 max
     return {NumberStatus::Ok, value, value < 0};
 }
 
-ParsedNumber parseInt32(const QString& text) {
+cParsedNumber parseInt32(const QString& text) {
     return parseRoundedInteger(text, std::numeric_limits<qint32>::min(),
                                std::numeric_limits<qint32>::max());
 }
 
-ParsedNumber parseInt16(const QString& text) {
+cParsedNumber parseInt16(const QString& text) {
     return parseRoundedInteger(text, std::numeric_limits<qint16>::min(),
                                std::numeric_limits<qint16>::max());
 }

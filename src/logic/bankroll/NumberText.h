@@ -10,7 +10,7 @@
 // decided on the digits themselves so that no large value loses precision.
 enum class NumberStatus { Ok, NotANumber, OutOfRange };
 
-struct ParsedNumber {
+struct cParsedNumber {
     NumberStatus status = NumberStatus::NotANumber;
     qint64 value = 0;
     // Below zero after rounding, also when out of range: "-99999999999" is
@@ -18,9 +18,9 @@ struct ParsedNumber {
     bool negative = false;
 };
 
-ParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 maximum);
-ParsedNumber parseInt32(const QString& text);
-ParsedNumber parseInt16(const QString& text);
+cParsedNumber parseRoundedInteger(const QString& text, qint64 minimum, qint64 maximum);
+cParsedNumber parseInt32(const QString& text);
+cParsedNumber parseInt16(const QString& text);
 
 // Plain decimal: a leading minus when negative, no leading zeros or grouping.
 inline QString decimalText(qint64 value) {

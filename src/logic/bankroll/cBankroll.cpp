@@ -10,7 +10,7 @@ namespace {
 const QString kApp = SettingsKeys::Application;
 const QString kSection = SettingsKeys::Section;
 
-bool isSoundLevel(const ParsedNumber& level) {
+bool isSoundLevel(const cParsedNumber& level) {
     return level.status == NumberStatus::Ok && level.value >= -1 &&
            level.value < soundLevelItems().size();
 }
@@ -24,8 +24,8 @@ QString cBankroll::storedBalanceText() const {
     return m_store.readSetting(kApp, kSection, SettingsKeys::Balance, QStringLiteral("0"));
 }
 
-BankrollStart cBankroll::load() {
-    BankrollStart start;
+cBankrollStart cBankroll::load() {
+    cBankrollStart start;
     start.balance = kStartingBalance;
     start.soundLevel = kStartingSoundLevel;
     m_tableHoldsStored = false;
@@ -33,10 +33,10 @@ BankrollStart cBankroll::load() {
         return start;
 
     start.storedText = storedBalanceText();
-    const ParsedNumber balance = parseInt32(start.storedText);
+    const cParsedNumber balance = parseInt32(start.storedText);
     if (balance.status == NumberStatus::Ok)
         start.storedAmount = qint32(balance.value);
-    const ParsedNumber level = parseInt16(
+    const cParsedNumber level = parseInt16(
         m_store.readSetting(kApp, kSection, SettingsKeys::SoundLevel, QStringLiteral("1")));
     if (balance.status != NumberStatus::Ok || !isSoundLevel(level)) {
         start.startupFailure = true;
@@ -53,13 +53,13 @@ bool cBankroll::needsConsentToOverwrite() const {
     if (m_tableHoldsStored || m_agreed)
         return false;
     // A stored 0, or none, would have started the table at 1000 all the same.
-    const ParsedNumber stored = parseInt32(storedBalanceText());
+    const cParsedNumber stored = parseInt32(storedBalanceText());
     return !(stored.status == NumberStatus::Ok && stored.value == 0);
 }
 
 QString cBankroll::overwriteQuestion(std::optional<qint32> replacement) const {
     const QString text = storedBalanceText();
-    const ParsedNumber stored = parseInt32(text);
+    const cParsedNumber stored = parseInt32(text);
     const QString what =
         stored.status == NumberStatus::Ok
             ? QStringLiteral("Your stored balance of %1 credits").arg(decimalText(stored.value))
@@ -74,7 +74,7 @@ bool cBankroll::confirmOverwrite(const std::function<bool(const QString&)>& ask,
     if (!needsConsentToOverwrite())
         return true;
     // Replacing a balance with the same amount loses nothing.
-    const ParsedNumber stored = parseInt32(storedBalanceText());
+    const cParsedNumber stored = parseInt32(storedBalanceText());
     if (replacement && stored.status == NumberStatus::Ok && stored.value == *replacement)
         return true;
     if (!ask(overwriteQuestion(replacement)))
@@ -100,7 +100,7 @@ bool cBankroll::saveBalance(qint32 balance) {
 }
 
 std::optional<qint32> cBankroll::reloadBalance() {
-    const ParsedNumber stored = parseInt32(storedBalanceText());
+    const cParsedNumber stored = parseInt32(storedBalanceText());
     if (stored.status != NumberStatus::Ok)
         return std::nullopt;
     m_tableHoldsStored = true;

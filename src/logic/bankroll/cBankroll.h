@@ -8,7 +8,7 @@
 class cSettingsStore;
 
 // What start-up found in the settings store.
-struct BankrollStart {
+struct cBankrollStart {
     qint32 balance = 0;    // to show
     qint16 soundLevel = 1; // the sound-level list's index to select; -1 selects none
     // The stored balance is what the table shows (a stored 0 or none shows
@@ -37,7 +37,7 @@ public:
     explicit cBankroll(cSettingsStore& store);
 
     // Reads the balance and the level whatever else fails at start-up.
-    BankrollStart load();
+    cBankrollStart load();
     // The table fell back to 1000 for a reason of its own (its pictures, say).
     void startupFailed() { m_tableHoldsStored = false; }
 

@@ -85,7 +85,7 @@ void frmSoundManager::playCounted(const QString& folder, qint16& counter, qint16
 qint16 frmSoundManager::readStoredNumber(const QString& key) const {
     const QString text = m_settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
                                                 key, QStringLiteral("0"));
-    const ParsedNumber n = parseInt16(text);
+    const cParsedNumber n = parseInt16(text);
     // The game only ever writes 1..35 here; anything else starts the round
     // again from the first file rather than asking for files that do not exist.
     if (n.status != NumberStatus::Ok || n.value < 1 || n.value > kNumberedLimit)

@@ -1,4 +1,4 @@
-#include "ResetDecision.h"
+#include "cResetDecision.h"
 
 #include "bankroll/NumberText.h"
 
@@ -6,8 +6,8 @@ namespace {
 constexpr qint32 kTooLargeBalance = 10000;
 } // namespace
 
-ResetDecision decideReset(const QString& typed) {
-    const ParsedNumber number = parseInt32(typed);
+cResetDecision decideReset(const QString& typed) {
+    const cParsedNumber number = parseInt32(typed);
     if (number.status == NumberStatus::NotANumber)
         return {false, QStringLiteral("Um... try entering a number!"), 0, {}};
     if (number.negative)

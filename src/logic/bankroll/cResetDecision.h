@@ -5,7 +5,7 @@
 
 // What the reset dialog does with the text the player typed: either show a
 // message and stay open, or store a new balance and close.
-struct ResetDecision {
+struct cResetDecision {
     bool store = false;
     QString message; // when not storing
     qint32 amount = 0;
@@ -14,4 +14,4 @@ struct ResetDecision {
 
 // Not a number: ask for one. Below zero, however far: ask for a positive
 // one. Zero or more: that amount. Too large for a balance: a fresh 10000.
-ResetDecision decideReset(const QString& typed);
+cResetDecision decideReset(const QString& typed);
