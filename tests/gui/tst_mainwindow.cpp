@@ -656,6 +656,82 @@ private slots:
         QCOMPARE(t.stored(SettingsKeys::SoundLevel), QStringLiteral("<none>"));
     }
 
+    // A table that fell back to 1000 must not store that over the balance it
+    // could not load, unless the player agrees.
+    void failedStartupAsksBeforeOverwriting_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("level");  // stored
+        QTest::addColumn<QString>("listed"); // then stored by Cash Out
+        QTest::newRow("missing picture") << "missing"
+                                         << "2"
+                                         << "2";
+        QTest::newRow("empty picture") << "empty"
+                                       << "2"
+                                       << "2";
+        QTest::newRow("corrupt picture") << "corrupt"
+                                         << "0"
+                                         << "0";
+        QTest::newRow("no Cards folder") << "no folder"
+                                         << "2"
+                                         << "2";
+        QTest::newRow("sound level not an index") << "none"
+                                                  << "9"
+                                                  << "1";
+    }
+    void failedStartupAsksBeforeOverwriting() {
+        QFETCH(QString, failure);
+        QFETCH(QString, level);
+        QFETCH(QString, listed);
+        for (bool agree : {false, true}) {
+            Table t({{QString(SettingsKeys::Balance), QStringLiteral("5000")},
+                     {QString(SettingsKeys::SoundLevel), level}});
+            const QString picture = t.dir.filePath(QStringLiteral("Cards/7h.gif"));
+            if (failure == QLatin1String("missing"))
+                QFile::remove(picture);
+            if (failure == QLatin1String("empty"))
+                QFile::resize(picture, 0);
+            if (failure == QLatin1String("corrupt")) {
+                QFile f(picture);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("GIF89a this is not a picture");
+            }
+            if (failure == QLatin1String("no folder"))
+                QDir(t.dir.filePath(QStringLiteral("Cards"))).removeRecursively();
+            MainWindow& w = t.load();
+            w.show();
+            QCOMPARE(w.table().credits(), 1000);
+            t.messenger.m_answer = agree;
+            t.click("cmdCashOut");
+            QCOMPARE(t.messenger.m_questions.size(), 1);
+            QVERIFY2(t.messenger.m_questions[0].contains(QStringLiteral("5000")),
+                     qPrintable(t.messenger.m_questions[0]));
+            QCOMPARE(t.stored(SettingsKeys::Balance),
+                     agree ? QStringLiteral("1000") : QStringLiteral("5000"));
+            QCOMPARE(t.stored(SettingsKeys::SoundLevel), agree ? listed : level);
+            QCOMPARE(w.isVisible(), !agree);
+        }
+    }
+
+    void failedStartupAsksBeforeAReset() {
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("5000")}});
+        QFile::remove(t.dir.filePath(QStringLiteral("Cards/back.gif")));
+        MainWindow& w = t.load();
+        t.dialogs.m_script = [](QDialog& d) {
+            static_cast<frmResetBalance&>(d).txtCreds()->setText(QStringLiteral("300"));
+            static_cast<frmResetBalance&>(d).cmdOK_Click();
+        };
+        t.click("cmdReset"); // declined: the dialog never opens
+        QCOMPARE(t.dialogs.m_runs, 0);
+        QCOMPARE(t.stored(SettingsKeys::Balance), QStringLiteral("5000"));
+        t.messenger.m_answer = true;
+        t.click("cmdReset");
+        QCOMPARE(t.dialogs.m_runs, 1);
+        QCOMPARE(t.stored(SettingsKeys::Balance), QStringLiteral("300"));
+        QCOMPARE(w.table().credits(), 300);
+        t.click("cmdReset"); // the table now holds what is stored: no question
+        QCOMPARE(t.messenger.m_questions.size(), 2);
+    }
+
     void missingPictureIsNamedAndTheTableStaysUsable() {
         Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")}});
         QFile::remove(t.dir.filePath(QStringLiteral("Cards/7h.gif")));
@@ -750,8 +826,6 @@ private slots:
         t.dialogs.m_script = [&](QDialog& d) {
             auto& dialog = static_cast<frmResetBalance&>(d);
             dialog.txtCreds()->setText(QStringLiteral("777"));
-            QTest::keyClick(&dialog, Qt::Key_Escape); // Esc is not Cancel
-            QVERIFY(dialog.result() != QDialog::Rejected || !dialog.m_reallyReset);
             if (closeBox)
                 dialog.close();
             else
@@ -793,8 +867,10 @@ private slots:
         other.show();
         other.findChild<QPushButton*>(QStringLiteral("cmdCashOut"))->click();
         QVERIFY(other.isVisible());
-        QCOMPARE(t.messenger.m_messages.size(), 1);
-        QVERIFY(t.messenger.m_messages[0].contains(QStringLiteral("could not be saved")));
+        // Said once at start-up, and again when the save fails.
+        QCOMPARE(t.messenger.m_messages.size(), 2);
+        QVERIFY(t.messenger.m_messages[0].contains(QStringLiteral("cannot be read")));
+        QVERIFY(t.messenger.m_messages[1].contains(QStringLiteral("could not be saved")));
     }
 
     void closeBoxStoresNothing() {

@@ -1,8 +1,6 @@
 #include "MainWindow.h"
 
 #include "Twips.h"
-#include "bankroll/NumberText.h"
-#include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
 #include "coach/cCoachSettings.h"
@@ -74,7 +72,8 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint),
-      m_services(services), m_table(services.random, services.dealPause) {
+      m_services(services), m_table(services.random, services.dealPause),
+      m_bankroll(services.settings) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vorlax Let-It-Ride! 2.1"));
     setWindowIcon(QIcon(QStringLiteral(":/artwork/icon.png")));
@@ -342,6 +341,9 @@ void MainWindow::paintEvent(QPaintEvent*) {
 }
 
 void MainWindow::Form_Load() {
+    // The stored balance and level are read whatever else fails, so that a
+    // table that falls back to 1000 knows what it must not overwrite unasked.
+    const cBankrollStart start = m_bankroll.load();
     try {
         m_soundManager = new frmSoundManager(m_services.random, m_services.settings,
                                              m_services.soundOutput, soundsFolder(), this);
@@ -353,22 +355,11 @@ void MainWindow::Form_Load() {
         m_cardManager = std::make_unique<cCardManager>(cardsFolder());
         m_cardManager->init(m_table.deck());
 
-        const cParsedNumber balance = parseInt32(
-            m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
-                                            SettingsKeys::Balance, QStringLiteral("0")));
-        if (balance.status != NumberStatus::Ok)
-            throw std::runtime_error("stored balance unusable");
-        m_table.setCredits(balance.value == 0 ? cTable::kStartingCredits : qint32(balance.value));
+        if (start.startupFailure) // a stored balance or level that cannot be used
+            throw std::runtime_error("stored balance or sound level unusable");
+        m_table.setCredits(start.balance);
         m_cboPlaySounds->addItems(soundLevelItems());
-
-        // -1 is a valid stored level: the list then shows no selection.
-        const cParsedNumber level = parseInt16(
-            m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
-                                            SettingsKeys::SoundLevel, QStringLiteral("1")));
-        if (level.status != NumberStatus::Ok || level.value < -1 ||
-            level.value >= m_cboPlaySounds->count())
-            throw std::runtime_error("stored sound level unusable");
-        m_cboPlaySounds->setCurrentIndex(int(level.value));
+        m_cboPlaySounds->setCurrentIndex(start.soundLevel); // -1: no selection
         m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
         m_sounds->startup();
 
@@ -376,20 +367,25 @@ void MainWindow::Form_Load() {
         cmdSpeed_Click();
         cmdSpeed_Click();
     } catch (const cPictureError& error) {
-        startupFailed(error.message());
+        startupFailed(start, error.message());
     } catch (const std::exception&) {
-        startupFailed({});
+        startupFailed(start, {});
     }
+    if (!start.problem.isEmpty())
+        m_services.messenger.showMessage(start.problem);
     showState();
 }
 
-void MainWindow::startupFailed(const QString& message) {
+void MainWindow::startupFailed(const cBankrollStart& start, const QString& message) {
     m_table.setCredits(cTable::kStartingCredits);
-    // Leave a sound list the player can use.
+    m_bankroll.startupFailed();
+    // Leave a sound list the player can use, at the stored level when there
+    // is a usable one: a muted player stays muted, and Cash Out does not
+    // store a level the player never chose.
     if (m_cboPlaySounds->count() == 0)
         m_cboPlaySounds->addItems(soundLevelItems());
-    if (m_cboPlaySounds->currentIndex() < 0)
-        m_cboPlaySounds->setCurrentIndex(1);
+    m_cboPlaySounds->setCurrentIndex(start.startupFailure ? cBankroll::kStartingSoundLevel
+                                                          : start.soundLevel);
     if (m_sounds)
         m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
     if (!message.isEmpty())
@@ -526,39 +522,39 @@ void MainWindow::cmdReset_Click() {
     resetBalance();
 }
 
-void MainWindow::resetBalance() {
-    frmResetBalance dialog(m_services.settings, m_services.messenger);
-    m_services.dialogs.run(dialog);
-    if (dialog.m_reallyReset) {
-        const cParsedNumber stored = parseInt32(
-            m_services.settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
-                                            SettingsKeys::Balance, QStringLiteral("0")));
-        if (stored.status == NumberStatus::Ok)
-            m_table.resetBalance(qint32(stored.value));
-    }
-    showBalance();
+bool MainWindow::mayReplaceStoredBalance(std::optional<qint32> replacement) {
+    return m_bankroll.confirmOverwrite(
+        [this](const QString& question) { return m_services.messenger.ask(question); },
+        replacement);
 }
 
-bool MainWindow::saveSetting(const QString& key, const QString& value) {
-    if (m_services.settings.writeSetting(SettingsKeys::Application, SettingsKeys::Section, key,
-                                         value))
-        return true;
-    m_services.messenger.showMessage(
-        QStringLiteral("Your balance could not be saved, so the table stays open.\n") +
-        m_services.settings.errorString());
-    return false;
+void MainWindow::resetBalance() {
+    if (mayReplaceStoredBalance(std::nullopt)) {
+        frmResetBalance dialog(m_services.settings, m_services.messenger);
+        m_services.dialogs.run(dialog);
+        if (dialog.m_reallyReset) {
+            if (const std::optional<qint32> stored = m_bankroll.reloadBalance())
+                m_table.resetBalance(*stored);
+        }
+    }
+    showBalance();
 }
 
 void MainWindow::cmdCashOut_Click() {
     // Only between hands: a balance stored mid-hand would lose the stakes.
     if (m_table.state() != TableState::Betting || m_table.dealing())
         return;
+    // Asked before the quitting sound: a No leaves the table open, unsaved.
+    if (!mayReplaceStoredBalance(m_table.credits()))
+        return;
     if (m_sounds)
         m_sounds->quitting();
-    if (!saveSetting(SettingsKeys::Balance, decimalText(m_table.credits())))
+    if (!m_bankroll.saveCashOut(m_table.credits(), soundLevel())) {
+        m_services.messenger.showMessage(
+            QStringLiteral("Your balance could not be saved, so the table stays open.\n") +
+            m_bankroll.errorString());
         return;
-    if (!saveSetting(SettingsKeys::SoundLevel, decimalText(soundLevel())))
-        return;
+    }
     close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bankroll/cBankroll.h"
 #include "cTableServices.h"
 #include "table/cTable.h"
 
@@ -68,7 +69,7 @@ private:
     void buildControls();
     void connectTable();
     void handleClick(QWidget* control, void (MainWindow::*handler)());
-    void startupFailed(const QString& message);
+    void startupFailed(const cBankrollStart& start, const QString& message);
 
     void showState();
     void showBalance();
@@ -80,12 +81,13 @@ private:
 
     bool mayStartHand();
     void resetBalance();
-    bool saveSetting(const QString& key, const QString& value);
+    bool mayReplaceStoredBalance(std::optional<qint32> replacement);
     QString cardsFolder() const;
     QString soundsFolder() const;
 
     cTableServices m_services;
     cTable m_table;
+    cBankroll m_bankroll;
     QPixmap m_cardBack;
     std::unique_ptr<cCardManager> m_cardManager;
     frmSoundManager* m_soundManager = nullptr;
