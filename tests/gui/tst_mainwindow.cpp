@@ -732,6 +732,64 @@ private slots:
         QCOMPARE(t.messenger.m_questions.size(), 2);
     }
 
+    void warningBeforeAMistake_data() {
+        QTest::addColumn<bool>("warn");
+        QTest::addColumn<int>("stake");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("choice"); // ride/take down anyway, the better one, go back
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("anteDown");
+        const int first = int(TableState::FirstDecision), second = int(TableState::SecondDecision);
+        // A low pair: riding costs 71/1176 of a stake, 0.60 credits at 10.
+        QTest::newRow("anyway") << true << 10 << "cmdLetRide" << 0 << true << second << false;
+        QTest::newRow("the better choice")
+            << true << 10 << "cmdLetRide" << 1 << true << second << true;
+        QTest::newRow("go back") << true << 10 << "cmdLetRide" << 2 << true << first << false;
+        QTest::newRow("already the better choice")
+            << true << 10 << "cmdTakeDown" << 2 << false << second << true;
+        QTest::newRow("under the threshold")
+            << true << 5 << "cmdLetRide" << 2 << false << second << false;
+        QTest::newRow("warning off")
+            << false << 10 << "cmdLetRide" << 2 << false << second << false;
+    }
+    void warningBeforeAMistake() {
+        QFETCH(bool, warn);
+        QFETCH(int, stake);
+        QFETCH(QString, button);
+        QFETCH(int, choice);
+        QFETCH(bool, asked);
+        QFETCH(int, state);
+        QFETCH(bool, anteDown);
+        Table t;
+        MainWindow& w = t.load();
+        w.coachSettings().setWarnBeforeMistake(warn);
+        QVERIFY(w.table().setBetUnit(qint16(stake)));
+        t.deal({"9s", "9h", "4d", "Jc", "2h"});
+        t.messenger.m_choice = choice;
+        t.click(qPrintable(button));
+        QCOMPARE(t.messenger.m_questions.size(), asked ? 1 : 0);
+        if (asked) {
+            QVERIFY(t.messenger.m_questions[0].contains(QStringLiteral("0.60 credits")));
+            QCOMPARE(t.messenger.m_choices,
+                     (QStringList{"Ride anyway", "Take down instead", "Go back"}));
+        }
+        QCOMPARE(int(w.table().state()), state);
+        QCOMPARE(w.table().anteTakenDown(), anteDown);
+    }
+
+    void eitherIsNeverWarnedAbout() {
+        Table t;
+        MainWindow& w = t.load();
+        w.coachSettings().setWarnBeforeMistake(true);
+        QVERIFY(w.coachSettings().setWarningThresholdCents(0));
+        t.deal({"5c", "6d", "7s", "8h", "Kh"});
+        t.click("cmdTakeDown"); // the better first choice
+        t.click("cmdLetRide");  // four to an outside straight, no high card: either
+        QCOMPARE(t.messenger.m_questions, QStringList{});
+        QCOMPARE(w.table().state(), TableState::Betting);
+    }
+
     void missingPictureIsNamedAndTheTableStaysUsable() {
         Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")}});
         QFile::remove(t.dir.filePath(QStringLiteral("Cards/7h.gif")));

@@ -19,9 +19,16 @@ public:
         m_questions.append(question);
         return m_answer;
     }
+    int choose(const QString& question, const QStringList& choices, int, int) override {
+        m_questions.append(question);
+        m_choices = choices;
+        return m_choice;
+    }
     QStringList m_messages;
     QStringList m_questions;
     bool m_answer = false; // the player's answer to every question
+    QStringList m_choices; // offered by the last choose()
+    int m_choice = 0;      // what the player picks there
 };
 
 // Plays the player's part in a modal dialog without showing it modally.

@@ -1,6 +1,7 @@
 #include "cMessageBoxMessenger.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 void cMessageBoxMessenger::showMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageTitle), text, QMessageBox::Ok);
@@ -14,4 +15,17 @@ bool cMessageBoxMessenger::ask(const QString& question) {
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int cMessageBoxMessenger::choose(const QString& question, const QStringList& choices,
+                                 int defaultChoice, int escapeChoice) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageTitle), question);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.value(defaultChoice)));
+    box.setEscapeButton(buttons.value(escapeChoice));
+    box.exec();
+    const int picked = int(buttons.indexOf(box.clickedButton()));
+    return picked < 0 ? escapeChoice : picked;
 }

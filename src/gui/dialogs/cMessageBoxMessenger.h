@@ -6,4 +6,6 @@ class cMessageBoxMessenger : public cMessenger {
 public:
     void showMessage(const QString& text) override;
     bool ask(const QString& question) override;
+    int choose(const QString& question, const QStringList& choices, int defaultChoice,
+               int escapeChoice) override;
 };

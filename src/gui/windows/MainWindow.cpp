@@ -498,11 +498,44 @@ void MainWindow::cmdMaxBet_Click() {
 }
 
 void MainWindow::cmdLetRide_Click() {
-    m_table.letRide();
+    if (const std::optional<Decision> decision = checkWithCoach(Decision::Ride))
+        m_table.decide(*decision);
 }
 
 void MainWindow::cmdTakeDown_Click() {
-    m_table.takeDown();
+    if (const std::optional<Decision> decision = checkWithCoach(Decision::TakeDown))
+        m_table.decide(*decision);
+}
+
+std::optional<Decision> MainWindow::checkWithCoach(Decision chosen) {
+    if (!m_coachSettings->warnBeforeMistake() || !m_table.canDecide())
+        return chosen;
+    const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
+    const CoachAction action = chosen == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
+    const qint16 stake = m_table.betUnit();
+    if (!advice || !m_coachSettings->warnsAbout(*advice, action, stake))
+        return chosen;
+    const bool riding = chosen == Decision::Ride;
+    const QString question =
+        QStringLiteral("The coach would %1 here: %2 costs %3 credits on average (%4).")
+            .arg(riding ? QStringLiteral("take this bet down") : QStringLiteral("let it ride"),
+                 riding ? QStringLiteral("riding") : QStringLiteral("taking it down"),
+                 centsText(advice->costCents(stake)), advice->reason.text());
+    enum Choice { Anyway, Better, Back };
+    const QStringList choices{riding ? QStringLiteral("Ride anyway")
+                                     : QStringLiteral("Take down anyway"),
+                              riding ? QStringLiteral("Take down instead")
+                                     : QStringLiteral("Ride instead"),
+                              QStringLiteral("Go back")};
+    // Going back is the default: Enter or Esc pressed in haste changes nothing.
+    switch (m_services.messenger.choose(question, choices, Back, Back)) {
+    case Anyway:
+        return chosen;
+    case Better:
+        return riding ? Decision::TakeDown : Decision::Ride;
+    default:
+        return std::nullopt;
+    }
 }
 
 void MainWindow::cmdPairPlusUp_Click() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -80,6 +81,9 @@ private:
     void showCoach();
 
     bool mayStartHand();
+    // With the warning on, a decision that costs more than the threshold is
+    // asked about first: the choice to make, or none to go back.
+    std::optional<Decision> checkWithCoach(Decision chosen);
     void resetBalance();
     bool mayReplaceStoredBalance(std::optional<qint32> replacement);
     QString cardsFolder() const;
