@@ -11,6 +11,7 @@
 #include "windows/MainWindow.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -788,6 +789,40 @@ private slots:
         t.click("cmdLetRide");  // four to an outside straight, no high card: either
         QCOMPARE(t.messenger.m_questions, QStringList{});
         QCOMPARE(w.table().state(), TableState::Betting);
+    }
+
+    // What a screen reader hears of a dealt and of a settled table.
+    void readableByAScreenReader() {
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")}});
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto said = [&](const char* name, QAccessible::Text what = QAccessible::Name) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(t.get(name));
+            return face ? face->text(what) : QStringLiteral("<no interface>");
+        };
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal({"As", "Th", "Kd", "Ac", "2h"});
+        QCOMPARE(said("hand1_0"), QStringLiteral("Ace of Spades"));
+        QCOMPARE(said("hand1_1"), QStringLiteral("Ten of Hearts"));
+        QCOMPARE(said("hand1_2"), QStringLiteral("King of Diamonds"));
+        QCOMPARE(said("hand1_3"), QStringLiteral("Face-down card"));
+        QCOMPARE(said("lblCredits"), QStringLiteral("235"));
+        QCOMPARE(said("lblCredits", QAccessible::Description), QStringLiteral("Balance"));
+        QCOMPARE(said("lblBet", QAccessible::Description), QStringLiteral("Bet"));
+        QCOMPARE(said("lblAnteBet", QAccessible::Description),
+                 QStringLiteral("Stake on bet 1, the ante spot"));
+        t.click("cmdTakeDown");
+        QCOMPARE(said("picFold2"), QStringLiteral("Folded"));
+        QCOMPARE(said("hand1_3"), QStringLiteral("Ace of Clubs"));
+        t.click("cmdLetRide");
+        QCOMPARE(said("hand1_4"), QStringLiteral("Two of Hearts"));
+        QCOMPARE(said("hand1Results"), QStringLiteral("Tens or Better"));
+        QCOMPARE(said("picPairPlusWin"), QStringLiteral("Paid"));
+        QCOMPARE(said("lblLastWin"), QStringLiteral("20"));
+        QCOMPARE(said("lblLastWin", QAccessible::Description), QStringLiteral("Last win"));
+        QCOMPARE(said("lblPlayWin", QAccessible::Description),
+                 QStringLiteral("Payout of bet 2, the play spot"));
     }
 
     void missingPictureIsNamedAndTheTableStaysUsable() {

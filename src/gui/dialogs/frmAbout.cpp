@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "pictures/PictureLoader.h"
 #include "windows/Twips.h"
 
 #include <QKeyEvent>
@@ -59,7 +60,8 @@ frmAbout::frmAbout(QWidget* parent)
     logo->setObjectName(QStringLiteral("picLogo"));
     logo->setGeometry(twipsRect(3120, 0, 2655, 2895));
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    logo->setPixmap(QPixmap(QStringLiteral(":/artwork/about_logo.png")));
+    logo->setPixmap(loadPicture(QStringLiteral(":/artwork/about_logo.png"), devicePixelRatioF()));
+    logo->setAccessibleName(QStringLiteral("Vorlax logo"));
 
     for (const TextLine& line : kLines) {
         auto* label = new QLabel(QString::fromLatin1(line.text), this);

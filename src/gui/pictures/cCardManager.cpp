@@ -1,7 +1,8 @@
 #include "cCardManager.h"
 
+#include "PictureLoader.h"
+
 #include <QDir>
-#include <QImageReader>
 
 cPictureError::cPictureError(QString fileName, QString folder)
     : std::runtime_error(("picture not loaded: " + fileName).toStdString()),
@@ -13,19 +14,21 @@ QString cPictureError::message() const {
         .arg(m_fileName, QDir(m_folder).absolutePath());
 }
 
-QPixmap loadCardPicture(const QString& cardsFolder, const QString& fileName) {
-    QImageReader reader(QDir(cardsFolder).filePath(fileName));
-    const QImage image = reader.read();
-    if (image.isNull())
+QPixmap loadCardPicture(const QString& cardsFolder, const QString& fileName,
+                        qreal devicePixelRatio) {
+    QPixmap picture = loadPicture(QDir(cardsFolder).filePath(fileName), devicePixelRatio);
+    if (picture.isNull())
         throw cPictureError(fileName, cardsFolder);
-    return QPixmap::fromImage(image);
+    return picture;
 }
 
-cCardManager::cCardManager(QString cardsFolder) : m_cardsFolder(std::move(cardsFolder)) {}
+cCardManager::cCardManager(QString cardsFolder, qreal devicePixelRatio)
+    : m_cardsFolder(std::move(cardsFolder)), m_devicePixelRatio(devicePixelRatio) {}
 
 void cCardManager::init(const Deck& deck) {
     for (int k = 0; k < kDeckSize; ++k)
-        m_images[k] = loadCardPicture(m_cardsFolder, deck[k].toString() + QStringLiteral(".gif"));
+        m_images[k] = loadCardPicture(m_cardsFolder, deck[k].toString() + QStringLiteral(".gif"),
+                                      m_devicePixelRatio);
 }
 
 QPixmap cCardManager::getImage(qint16 index) const {
@@ -35,6 +38,6 @@ QPixmap cCardManager::getImage(qint16 index) const {
 }
 
 QPixmap cCardManager::loadResultPicture(const QString& handName) const {
-    QImageReader reader(QDir(m_cardsFolder).filePath(handName + QStringLiteral(".gif")));
-    return QPixmap::fromImage(reader.read());
+    return loadPicture(QDir(m_cardsFolder).filePath(handName + QStringLiteral(".gif")),
+                       m_devicePixelRatio);
 }

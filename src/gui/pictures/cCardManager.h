@@ -21,13 +21,15 @@ private:
     QString m_folder;
 };
 
-// Loads a picture from cardsFolder/fileName, throwing cPictureError.
-QPixmap loadCardPicture(const QString& cardsFolder, const QString& fileName);
+// Loads a picture from cardsFolder/fileName for a screen of the given device
+// pixel ratio (its double-size sibling above 1), throwing cPictureError.
+QPixmap loadCardPicture(const QString& cardsFolder, const QString& fileName,
+                        qreal devicePixelRatio = 1.0);
 
 // The card faces, loaded once and handed out by card index.
 class cCardManager {
 public:
-    explicit cCardManager(QString cardsFolder);
+    explicit cCardManager(QString cardsFolder, qreal devicePixelRatio = 1.0);
 
     // Loads face k from "<toString of deck[k]>.gif". Stops at the first
     // failure, keeping the faces loaded before it, and throws.
@@ -41,5 +43,6 @@ public:
 
 private:
     QString m_cardsFolder;
+    qreal m_devicePixelRatio;
     std::array<QPixmap, kDeckSize> m_images;
 };

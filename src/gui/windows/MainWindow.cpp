@@ -3,6 +3,9 @@
 #include "Twips.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
+#include "cards/CardNames.h"
+#include "cards/HandNames.h"
+#include "pictures/PictureLoader.h"
 #include "coach/cCoachSettings.h"
 #include "coach/cCoachTracker.h"
 #include "coach/cVerdict.h"
@@ -17,6 +20,7 @@
 #include "sound/frmSoundManager.h"
 #include "table/cControlStates.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,14 +60,16 @@ void setFelt(QWidget* widget) {
 }
 
 QLabel* makePicture(QWidget* parent, const QString& name, const Place& place,
-                    const QString& resource = {}) {
+                    const QString& resource = {}, const QString& meaning = {}) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
     picture->setGeometry(place.pixels());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
     setFelt(picture);
     if (!resource.isEmpty())
-        picture->setPixmap(QPixmap(resource));
+        picture->setPixmap(loadPicture(resource, picture->devicePixelRatioF()));
+    if (!meaning.isEmpty())
+        picture->setAccessibleName(meaning);
     return picture;
 }
 } // namespace
@@ -82,7 +88,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
-    m_background = QPixmap(QStringLiteral(":/artwork/table.png"));
+    m_background = loadPicture(QStringLiteral(":/artwork/table.png"), devicePixelRatioF());
     m_coachTracker = new cCoachTracker(m_table, &QDateTime::currentDateTimeUtc, this);
     m_coachSettings = std::make_unique<cCoachSettings>(m_services.settings.folder());
     buildControls();
@@ -116,28 +122,38 @@ void MainWindow::buildControls() {
         m_hand1[i]->setFocusPolicy(Qt::TabFocus);
     }
 
+    // A value label's accessible name is the number it shows; what the
+    // number is, the felt's printed caption says, so it is the description.
     struct ValueLabel {
         cValueLabel* MainWindow::*member;
         const char* name;
         const char* caption;
         Place place;
+        const char* meaning;
     };
     const ValueLabel valueLabels[] = {
-        {&MainWindow::m_lblBet, "lblBet", "0", {1050, 885, 975, 255}},
-        {&MainWindow::m_lblLastWin, "lblLastWin", " - ", {1050, 1215, 975, 255}},
-        {&MainWindow::m_lblCredits, "lblCredits", "0000", {1050, 1560, 975, 255}},
-        {&MainWindow::m_lblBonus, "lblBonus", "0000", {2400, 1560, 975, 255}},
-        {&MainWindow::m_lblPairPlusBet, "lblPairPlusBet", "5", {4250, 3135, 735, 255}},
-        {&MainWindow::m_lblAnteBet, "lblAnteBet", "5", {4250, 3615, 735, 255}},
-        {&MainWindow::m_lblPlayBet, "lblPlayBet", "5", {4250, 4095, 735, 255}},
-        {&MainWindow::m_lblPairPlusWin, "lblPairPlusWin", "000", {6160, 3135, 735, 255}},
-        {&MainWindow::m_lblAnteWin, "lblAnteWin", "000", {6160, 3615, 735, 255}},
-        {&MainWindow::m_lblPlayWin, "lblPlayWin", "000", {6160, 4095, 735, 255}},
+        {&MainWindow::m_lblBet, "lblBet", "0", {1050, 885, 975, 255}, "Bet"},
+        {&MainWindow::m_lblLastWin, "lblLastWin", " - ", {1050, 1215, 975, 255}, "Last win"},
+        {&MainWindow::m_lblCredits, "lblCredits", "0000", {1050, 1560, 975, 255}, "Balance"},
+        {&MainWindow::m_lblBonus, "lblBonus", "0000", {2400, 1560, 975, 255}, "Bonus"},
+        {&MainWindow::m_lblPairPlusBet, "lblPairPlusBet", "5", {4250, 3135, 735, 255},
+         "Stake on bet 3, the pair plus spot"},
+        {&MainWindow::m_lblAnteBet, "lblAnteBet", "5", {4250, 3615, 735, 255},
+         "Stake on bet 1, the ante spot"},
+        {&MainWindow::m_lblPlayBet, "lblPlayBet", "5", {4250, 4095, 735, 255},
+         "Stake on bet 2, the play spot"},
+        {&MainWindow::m_lblPairPlusWin, "lblPairPlusWin", "000", {6160, 3135, 735, 255},
+         "Payout of bet 3, the pair plus spot"},
+        {&MainWindow::m_lblAnteWin, "lblAnteWin", "000", {6160, 3615, 735, 255},
+         "Payout of bet 1, the ante spot"},
+        {&MainWindow::m_lblPlayWin, "lblPlayWin", "000", {6160, 4095, 735, 255},
+         "Payout of bet 2, the play spot"},
     };
     for (const ValueLabel& v : valueLabels) {
         auto* label = new cValueLabel(QLatin1String(v.caption), this);
         label->setObjectName(QLatin1String(v.name));
         label->setGeometry(v.place.pixels());
+        label->setAccessibleDescription(QLatin1String(v.meaning));
         this->*v.member = label;
     }
 
@@ -146,19 +162,22 @@ void MainWindow::buildControls() {
         const char* name;
         const char* resource;
         Place place;
+        const char* meaning; // what a screen reader says
     };
     const Picture pictures[] = {
-        {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", {2520, 1200, 630, 225}},
-        {&MainWindow::m_picPairPlusWin, "picPairPlusWin", "win_yellow", {5160, 3120, 735, 375}},
-        {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", {5160, 3615, 735, 375}},
-        {&MainWindow::m_picFold2, "picFold2", "fold", {5160, 3615, 735, 375}},
-        {&MainWindow::m_picPlayWin, "picPlayWin", "win_red", {5160, 4095, 735, 375}},
-        {&MainWindow::m_picFold3, "picFold3", "fold", {5160, 4095, 735, 375}},
+        {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", {2520, 1200, 630, 225}, "Bonus"},
+        {&MainWindow::m_picPairPlusWin, "picPairPlusWin", "win_yellow", {5160, 3120, 735, 375},
+         "Paid"},
+        {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", {5160, 3615, 735, 375}, "Paid"},
+        {&MainWindow::m_picFold2, "picFold2", "fold", {5160, 3615, 735, 375}, "Folded"},
+        {&MainWindow::m_picPlayWin, "picPlayWin", "win_red", {5160, 4095, 735, 375}, "Paid"},
+        {&MainWindow::m_picFold3, "picFold3", "fold", {5160, 4095, 735, 375}, "Folded"},
     };
     for (const Picture& p : pictures)
         this->*p.member =
             makePicture(this, QLatin1String(p.name), p.place,
-                        QStringLiteral(":/artwork/%1.png").arg(QLatin1String(p.resource)));
+                        QStringLiteral(":/artwork/%1.png").arg(QLatin1String(p.resource)),
+                        QLatin1String(p.meaning));
     m_picFold2->hide();
     m_picFold3->hide();
 
@@ -262,7 +281,9 @@ void MainWindow::buildControls() {
     m_hand1Results->setGeometry(Place{3090, 5520, 4935, 840}.pixels());
     m_hand1Results->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hand1Results->setAutoFillBackground(true);
-    m_hand1Results->setPixmap(QPixmap(QStringLiteral(":/artwork/nothing_banner.png")));
+    m_hand1Results->setPixmap(
+        loadPicture(QStringLiteral(":/artwork/nothing_banner.png"), devicePixelRatioF()));
+    m_hand1Results->setAccessibleName(QString(HandNames::Nothing));
     m_hand1Results->raise(); // in front of the player's cards
 
     // The coach's strip in the footer, right of About: it takes no focus and
@@ -350,9 +371,9 @@ void MainWindow::Form_Load() {
         m_sounds = new cTableSounds(*m_soundManager, m_services.random, this);
         m_sounds->follow(m_table);
         m_table.buildDeck();
-        m_cardBack = loadCardPicture(cardsFolder(), QStringLiteral("back.gif"));
+        m_cardBack = loadCardPicture(cardsFolder(), QStringLiteral("back.gif"), devicePixelRatioF());
         showState(); // the back on all five cards
-        m_cardManager = std::make_unique<cCardManager>(cardsFolder());
+        m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         m_cardManager->init(m_table.deck());
 
         if (start.startupFailure) // a stored balance or level that cannot be used
@@ -453,6 +474,8 @@ void MainWindow::showCard(int position) {
     if (face)
         picture = m_cardManager ? m_cardManager->getImage(index) : QPixmap();
     m_hand1[position]->setPixmap(picture);
+    m_hand1[position]->setAccessibleName(face ? spokenCardName(index)
+                                              : QStringLiteral("Face-down card"));
     if (m_table.dealing())
         m_hand1[position]->repaint(); // on screen before the deal pause
 }
@@ -472,6 +495,11 @@ void MainWindow::handSettled() {
         m_hand1Results->resize(twips(kResultWidth), twips(kResultHeight));
     }
     showState();
+    // The banner says the hand's name; tell assistive technology at once,
+    // whether or not its picture could be shown.
+    m_hand1Results->setAccessibleName(s.handName);
+    QAccessibleEvent announcement(m_hand1Results, QAccessible::Alert);
+    QAccessible::updateAccessibility(&announcement);
 }
 
 bool MainWindow::mayStartHand() {
