@@ -2,6 +2,7 @@
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "dialogs/cMessageBoxMessenger.h"
+#include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
 
 #include <QApplication>
@@ -186,6 +187,60 @@ private slots:
         });
         QCOMPARE(messenger.ask(QStringLiteral("Replace it?")), answer);
         QVERIFY(ran);
+    }
+    void aboutIsModalAndClosesOnlyWithOk() {
+        QWidget table; // any window behind it
+        auto* deal = new QPushButton(QStringLiteral("Deal"), &table);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        frmAbout about;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QCOMPARE(modal, &about);
+            QTest::keyClick(modal, Qt::Key_Escape);
+            QVERIFY(about.isVisible());
+            // The window behind takes no input meanwhile.
+            QVERIFY(!QApplication::activeModalWidget()->isAncestorOf(deal));
+            QTest::keyClick(about.focusWidget(), Qt::Key_Return);
+            checked = true;
+        });
+        cDialogRunner().run(about);
+        QVERIFY(checked);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    // The coach's warning: Enter and Esc both take the safe choice.
+    void choiceDefaultsAsAsked_data() {
+        QTest::addColumn<int>("key"); // 0: click the first choice
+        QTest::addColumn<int>("picked");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 2;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 2;
+        QTest::newRow("first clicked") << 0 << 0;
+    }
+    void choiceDefaultsAsAsked() {
+        QFETCH(int, key);
+        QFETCH(int, picked);
+        cMessageBoxMessenger messenger;
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QString::fromLatin1(kMessageTitle));
+            QCOMPARE(box->buttons().size(), 3);
+            if (key == 0) {
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QLatin1String("Ride anyway"))
+                        QTest::mouseClick(button, Qt::LeftButton);
+            } else
+                QTest::keyClick(box, Qt::Key(key));
+            ran = true;
+        });
+        const QStringList choices{"Ride anyway", "Take down instead", "Go back"};
+        const int got = messenger.choose(QStringLiteral("Sure?"), choices, 2, 2);
+        QVERIFY(ran);
+        QCOMPARE(got, picked);
     }
 };
 

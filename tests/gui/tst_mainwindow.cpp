@@ -5,7 +5,6 @@
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
 #include "coach/frmCoach.h"
-#include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
 #include "sound/frmSoundManager.h"
 #include "windows/MainWindow.h"
@@ -21,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <memory>
 
@@ -1061,29 +1059,6 @@ private slots:
         const qint16 unit = w.table().pairPlusBet();
         QCOMPARE(w.table().anteBet(), unit);
         QCOMPARE(w.table().playBet(), unit);
-    }
-
-    void aboutIsModalAndClosesOnlyWithOk() {
-        Table t;
-        MainWindow& w = t.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        frmAbout about;
-        bool checked = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QCOMPARE(modal, &about);
-            QTest::keyClick(modal, Qt::Key_Escape);
-            QVERIFY(about.isVisible());
-            // The table takes no input meanwhile.
-            QVERIFY(!QApplication::activeModalWidget()->isAncestorOf(t.get("cmdDeal")));
-            QTest::keyClick(about.focusWidget(), Qt::Key_Return);
-            checked = true;
-        });
-        cDialogRunner().run(about);
-        QVERIFY(checked);
-        QVERIFY(!about.isVisible());
-        QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 };
 
