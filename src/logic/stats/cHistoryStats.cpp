@@ -55,7 +55,14 @@ double cHistoryStats::handVariance(qint16 stake, bool bonusPlaced, const cGameAn
 
 cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
                                        const cGameAnalysis& game) {
+    // Every cost the coach gives has a denominator dividing 2352, so the
+    // costs add up as whole numbers of 1/2352 credit, and the exact sums are
+    // formed once at the end rather than per hand. The reader's file limits
+    // bound a history to a few million hands, far inside 64 bits for these.
+    constexpr qint64 kUnit = 2352;
     cStatsSummary s;
+    qint64 stakes = 0, bonuses = 0, costUnits = 0;
+    cExactSum otherCosts; // any other denominator, added the slow way
     for (const cHistoryEntry& entry : entries) {
         const auto* hand = std::get_if<cHandRecord>(&entry);
         if (!hand) {
@@ -68,13 +75,23 @@ cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
         s.won += hand->net > 0;
         s.pushed += hand->net == 0;
         s.lost += hand->net < 0;
+        stakes += hand->stake;
+        bonuses += hand->bonusPlaced;
         for (const cJudgedDecision& d : hand->decisions) {
             ++s.decisions;
             s.matched += matched(d);
-            s.mistakeCost.add(d.cost, hand->stake);
+            if (kUnit % d.cost.denominator() == 0)
+                costUnits += hand->stake * d.cost.numerator() * (kUnit / d.cost.denominator());
+            else
+                otherCosts.add(d.cost, hand->stake);
         }
-        s.expected.add(expectedValue(*hand, game));
     }
+    s.mistakeCost.add(cFraction(costUnits, kUnit));
+    s.mistakeCost.add(otherCosts);
+    s.expected.add(game.expectedNet, stakes);
+    s.expected.add(game.bonusReturn, bonuses * cTable::kBonusBetCost);
+    s.expected.add(cFraction(-bonuses * cTable::kBonusBetCost, 1));
+    s.expected.subtract(s.mistakeCost);
     s.luck = cExactSum(s.net);
     s.luck.subtract(s.expected);
     return s;
@@ -107,6 +124,8 @@ std::vector<cBalancePoint> cHistoryStats::balanceSeries(std::span<const cHistory
     points.reserve(entries.size() + 1);
     cBalancePoint at;
     double variance = 0;
+    const double expectedNet = game.expectedNet.toDouble();
+    const double bonusNet = (game.bonusReturn.toDouble() - 1) * cTable::kBonusBetCost;
     // Moves all three lines to a balance the hands do not explain.
     auto stepTo = [&](qint64 balance) {
         if (points.empty()) {
@@ -135,7 +154,10 @@ std::vector<cBalancePoint> cHistoryStats::balanceSeries(std::span<const cHistory
         ++at.hand;
         at.balance = hand.balanceAfter;
         at.perfect += perfectNet(hand);
-        at.expected += expectedValue(hand, game).toDouble();
+        // The plot needs no exactness, and this runs for every hand shown.
+        at.expected += double(hand.stake) * (expectedNet - hand.decisions[0].cost.toDouble() -
+                                             hand.decisions[1].cost.toDouble()) +
+                       (hand.bonusPlaced ? bonusNet : 0.0);
         variance += handVariance(hand.stake, hand.bonusPlaced, game);
         at.sigma = std::sqrt(variance);
         points.push_back(at);
