@@ -33,7 +33,10 @@ QTableWidgetItem* readOnlyItem(const QString& text, Qt::Alignment alignment) {
     return item;
 }
 
+// Figures to read, not to pick: every row shows, nothing looks chosen.
 void fitTable(QTableWidget* table) {
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
     int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
@@ -89,6 +92,7 @@ void frmStatistics::buildControls() {
         "expects to lose 3.51 % of a stake a hand, the bonus bet 25.5 % of its credit, and each "
         "mistake costs what the coach says. Over many hands it tends to zero."));
     figuresLayout->addWidget(m_figures);
+    figuresLayout->addStretch();
     top->addWidget(figuresBox, 3);
 
     auto* namesBox =
@@ -108,6 +112,7 @@ void frmStatistics::buildControls() {
         "z is how many standard deviations the count lies from what fair cards give; with fair "
         "cards it is rarely beyond \u00B13. A single rare hand early on shows a large z."));
     namesLayout->addWidget(m_handNames);
+    namesLayout->addStretch();
     top->addWidget(namesBox, 2);
 
     auto* plotBox = new QGroupBox(QStringLiteral("Balance"), this);
