@@ -1,0 +1,282 @@
+#include "frmStatistics.h"
+
+#include "cBalancePlot.h"
+#include "coach/HandRank.h"
+#include "dialogs/cMessenger.h"
+#include "history/cHistory.h"
+#include "history/cHistoryExport.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kRowNames[] = {
+    "Hands played",         "Net result",       "Biggest win", "Won / pushed / lost",
+    "As the coach advised", "Cost of mistakes", "Luck"};
+
+QTableWidgetItem* readOnlyItem(const QString& text, Qt::Alignment alignment) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+// Figures to read, not to pick: every row shows, nothing looks chosen.
+void fitTable(QTableWidget* table) {
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->rowCount(); ++r)
+        height += table->rowHeight(r);
+    table->setMinimumHeight(height);
+    table->setMaximumHeight(height);
+}
+} // namespace
+
+frmStatistics::frmStatistics(cHistory& history, cMessenger& messenger, QWidget* parent,
+                             FileChooser chooser)
+    : QWidget(parent, Qt::Window), m_history(history), m_messenger(messenger),
+      m_chooser(std::move(chooser)) {
+    setObjectName(QStringLiteral("frmStatistics"));
+    setWindowTitle(QStringLiteral("Statistics"));
+    buildControls();
+    connect(&m_history, &cHistory::recorded, this, &frmStatistics::recorded);
+    connect(&m_history, &cHistory::failed, this, [this] { refresh(); });
+}
+
+QString frmStatistics::creditsText(qint64 cents, bool withSign) {
+    const QLocale english(QLocale::English);
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    QString text = english.toString(magnitude / 100) + QLatin1Char('.') +
+                   QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    if (cents < 0)
+        text.prepend(QChar(0x2212)); // a minus sign as wide as the plus
+    else if (withSign && cents > 0)
+        text.prepend(QLatin1Char('+'));
+    return text + QStringLiteral(" credits");
+}
+
+void frmStatistics::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+
+    auto* figuresBox = new QGroupBox(QStringLiteral("Results"), this);
+    auto* figuresLayout = new QVBoxLayout(figuresBox);
+    m_figures = new QTableWidget(RowCount, 2, figuresBox);
+    m_figures->setObjectName(QStringLiteral("figures"));
+    m_figures->setAccessibleName(QStringLiteral("Results of this session and of all time"));
+    m_figures->setHorizontalHeaderLabels(
+        {QStringLiteral("This session"), QStringLiteral("All time")});
+    QStringList rows;
+    for (const char* name : kRowNames)
+        rows << QString::fromLatin1(name);
+    m_figures->setVerticalHeaderLabels(rows);
+    m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_figures->setToolTip(QStringLiteral(
+        "Luck is the net result less what the decisions made were worth on average: perfect play "
+        "expects to lose 3.51 % of a stake a hand, the bonus bet 25.5 % of its credit, and each "
+        "mistake costs what the coach says. Over many hands it tends to zero."));
+    figuresLayout->addWidget(m_figures);
+    figuresLayout->addStretch();
+    top->addWidget(figuresBox, 3);
+
+    auto* namesBox =
+        new QGroupBox(QStringLiteral("Final hands, all time, against fair cards"), this);
+    auto* namesLayout = new QVBoxLayout(namesBox);
+    m_handNames = new QTableWidget(kHandRankCount, 3, namesBox);
+    m_handNames->setObjectName(QStringLiteral("handNames"));
+    m_handNames->setAccessibleName(QStringLiteral("Final hands seen and expected"));
+    m_handNames->setHorizontalHeaderLabels(
+        {QStringLiteral("Seen"), QStringLiteral("Expected"), QStringLiteral("z")});
+    QStringList names;
+    for (int r = 0; r < kHandRankCount; ++r)
+        names << QString(handRankName(HandRank(r)));
+    m_handNames->setVerticalHeaderLabels(names);
+    m_handNames->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_handNames->setToolTip(QStringLiteral(
+        "z is how many standard deviations the count lies from what fair cards give; with fair "
+        "cards it is rarely beyond \u00B13. A single rare hand early on shows a large z."));
+    namesLayout->addWidget(m_handNames);
+    namesLayout->addStretch();
+    top->addWidget(namesBox, 2);
+
+    auto* plotBox = new QGroupBox(QStringLiteral("Balance"), this);
+    auto* plotLayout = new QVBoxLayout(plotBox);
+    auto* scopeRow = new QHBoxLayout;
+    auto* scopeLabel = new QLabel(QStringLiteral("&Show:"), plotBox);
+    m_plotScope = new QComboBox(plotBox);
+    m_plotScope->setObjectName(QStringLiteral("plotScope"));
+    m_plotScope->setAccessibleName(QStringLiteral("Hands shown in the plot"));
+    m_plotScope->addItem(QStringLiteral("All time"), AllTime);
+    m_plotScope->addItem(QStringLiteral("This session"), Session);
+    scopeLabel->setBuddy(m_plotScope);
+    scopeRow->addWidget(scopeLabel);
+    scopeRow->addWidget(m_plotScope);
+    scopeRow->addStretch();
+    plotLayout->addLayout(scopeRow);
+    m_plot = new cBalancePlot(plotBox);
+    plotLayout->addWidget(m_plot, 1);
+    layout->addWidget(plotBox, 1);
+    connect(m_plotScope, &QComboBox::currentIndexChanged, this, &frmStatistics::showPlot);
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setAccessibleName(QStringLiteral("About the history"));
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    layout->addWidget(m_notice);
+
+    auto* buttons = new QHBoxLayout;
+    m_save = new QPushButton(QStringLiteral("&Save as PNG\u2026"), this);
+    m_save->setObjectName(QStringLiteral("savePlot"));
+    m_export = new QPushButton(QStringLiteral("&Export\u2026"), this);
+    m_export->setObjectName(QStringLiteral("export"));
+    m_export->setToolTip(QStringLiteral("The whole history as CSV for a spreadsheet"));
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_export);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(m_save, &QPushButton::clicked, this, &frmStatistics::savePlot);
+    connect(m_export, &QPushButton::clicked, this, &frmStatistics::exportHistory);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < 2; ++c)
+            m_figures->setItem(r, c, readOnlyItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
+    for (int r = 0; r < kHandRankCount; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_handNames->setItem(r, c, readOnlyItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
+    resize(980, 760);
+}
+
+void frmStatistics::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    reload();
+}
+
+void frmStatistics::reload() {
+    cHistoryLog log = m_history.readAll();
+    m_allTime = std::move(log.entries);
+    m_readProblems = log.problemText();
+    refresh();
+}
+
+void frmStatistics::recorded(const cHistoryEntry& entry) {
+    if (!isVisible())
+        return; // read afresh when next shown
+    m_allTime.push_back(entry);
+    refresh();
+}
+
+void frmStatistics::refresh() {
+    const cGameAnalysis& game = cHistoryStats::sharedAnalysis();
+    showFigures(Session, cHistoryStats::summarize(m_history.session(), game));
+    showFigures(AllTime, cHistoryStats::summarize(m_allTime, game));
+    const auto names = cHistoryStats::handNames(m_allTime, game);
+    for (int r = 0; r < kHandRankCount; ++r) {
+        const cHandNameCount& c = names[std::size_t(r)];
+        m_handNames->item(r, 0)->setText(QLocale(QLocale::English).toString(c.observed));
+        m_handNames->item(r, 1)->setText(QString::number(c.expected, 'f', 2));
+        m_handNames->item(r, 2)->setText(QString::number(c.z, 'f', 2));
+    }
+    fitTable(m_figures);
+    fitTable(m_handNames);
+    showPlot();
+
+    QStringList notes;
+    if (!m_readProblems.isEmpty())
+        notes << m_readProblems;
+    if (!m_history.errorString().isEmpty())
+        notes << m_history.errorString();
+    m_notice->setText(notes.join(QLatin1Char(' ')));
+    m_notice->setVisible(!notes.isEmpty());
+}
+
+void frmStatistics::showFigures(int column, const cStatsSummary& s) {
+    const QLocale english(QLocale::English);
+    auto set = [this, column](int row, const QString& text) {
+        m_figures->item(row, column)->setText(text);
+    };
+    set(Hands, english.toString(s.hands));
+    set(Net, creditsText(s.net * 100, true));
+    set(BiggestWin,
+        s.biggestWin > 0 ? creditsText(s.biggestWin * 100, false) : QStringLiteral("\u2014"));
+    set(WonPushedLost,
+        QStringLiteral("%1 / %2 / %3")
+            .arg(english.toString(s.won), english.toString(s.pushed), english.toString(s.lost)));
+    set(Matched, s.decisions > 0
+                     ? QStringLiteral("%1 of %2 decisions (%3 %)")
+                           .arg(english.toString(s.matched), english.toString(s.decisions),
+                                QString::number(100.0 * s.matchedShare(), 'f', 1))
+                     : QStringLiteral("\u2014"));
+    set(MistakeCost, creditsText(s.mistakeCost.cents(), false));
+    set(Luck, creditsText(s.luck.cents(), true));
+}
+
+void frmStatistics::showPlot() {
+    const bool session = m_plotScope->currentData().toInt() == Session;
+    m_plot->setPoints(
+        cHistoryStats::balanceSeries(session ? std::span<const cHistoryEntry>(m_history.session())
+                                             : std::span<const cHistoryEntry>(m_allTime),
+                                     cHistoryStats::sharedAnalysis()));
+}
+
+QString frmStatistics::chooseFile(const QString& caption, const QString& name,
+                                  const QString& filter) {
+    if (m_chooser)
+        return m_chooser(caption, name, filter);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getSaveFileName(this, caption, QDir(folder).filePath(name), filter);
+}
+
+bool frmStatistics::savePlot() {
+    const QString path = chooseFile(QStringLiteral("Save the plot"), QStringLiteral("balance.png"),
+                                    QStringLiteral("PNG pictures (*.png)"));
+    if (path.isEmpty())
+        return false;
+    // The picture at the size on screen, or a readable size while hidden.
+    const QSize size = m_plot->isVisible() ? m_plot->size() : m_plot->sizeHint();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !m_plot->render(size).save(&file, "PNG") ||
+        !file.commit()) {
+        m_messenger.showMessage(
+            QStringLiteral("The plot could not be saved as %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool frmStatistics::exportHistory() {
+    const QString path =
+        chooseFile(QStringLiteral("Export the history"), QStringLiteral("let-it-ride-history.csv"),
+                   QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return false;
+    const QByteArray csv = cHistoryExport::csv(m_allTime);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        m_messenger.showMessage(QStringLiteral("The history could not be exported to %1: %2")
+                                    .arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}

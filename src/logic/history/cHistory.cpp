@@ -1,0 +1,192 @@
+#include "cHistory.h"
+
+#include "cHistoryFormat.h"
+#include "cHistorySettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Hands in an open file, and whether its last line is complete: read once in
+// pieces when the file is opened, never per hand.
+bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
+    hands = 0;
+    endsInNewline = true;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    // Where the current line stands: 0 at its start, 1 after a version
+    // digit run, 2 after "<version>," (the kind is next), 3 in the rest.
+    int state = 0;
+    bool any = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), std::size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        any = true;
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = buffer[qsizetype(i)];
+            if (c == '\n') {
+                state = 0;
+            } else if (state == 0 || state == 1) {
+                state = c >= '0' && c <= '9' ? 1 : (c == ',' && state == 1 ? 2 : 3);
+            } else if (state == 2) {
+                hands += c == 'H';
+                state = 3;
+            }
+        }
+        endsInNewline = buffer[qsizetype(n - 1)] == '\n';
+    }
+    if (!any)
+        endsInNewline = true;
+    return true;
+}
+} // namespace
+
+cHistory::cHistory(QString dataFolder, QString settingsFolder, Clock clock, QObject* parent)
+    : QObject(parent), m_folder(std::move(dataFolder)), m_clock(std::move(clock)),
+      m_maxHands(cHistorySettings(std::move(settingsFolder)).maxHands()) {}
+
+cHistory::~cHistory() {
+    closeFile();
+}
+
+QString cHistory::filePath() const {
+    return QDir(m_folder).filePath(kFileName);
+}
+
+QString cHistory::olderFilePath() const {
+    return QDir(m_folder).filePath(kOlderFileName);
+}
+
+QStringList cHistory::files() const {
+    return {olderFilePath(), filePath()};
+}
+
+cHistoryLog cHistory::readAll() const {
+    return cHistoryReader::readFiles(files());
+}
+
+void cHistory::record(const cHandRecord& hand) {
+    append(hand);
+}
+
+void cHistory::recordReset(qint32 balance) {
+    appendReset(m_clock(), balance);
+}
+
+void cHistory::appendReset(const QDateTime& time, qint32 balance) {
+    append(cBalanceReset{time.toUTC(), balance});
+}
+
+void cHistory::append(const cHistoryEntry& entry) {
+    m_session.push_back(entry);
+    const bool hand = std::holds_alternative<cHandRecord>(entry);
+    if (m_fd < 0)
+        openFile();
+    if (m_fd >= 0 && hand && m_handsInFile >= m_maxHands)
+        rotate();
+    if (m_fd >= 0) {
+        QByteArray line = cHistoryFormat::entryLine(entry);
+        if (m_lineOpen)
+            line.prepend(cHistoryFormat::kCutShortMark.toByteArray());
+        // One write for the whole line: a kill leaves it whole or cut short,
+        // never mixed with the next.
+        ssize_t written;
+        do {
+            written = ::write(m_fd, line.constData(), std::size_t(line.size()));
+        } while (written < 0 && errno == EINTR);
+        const int error = errno;
+        if (written == line.size()) {
+            m_lineOpen = false;
+            m_handsInFile += hand;
+        } else {
+            m_lineOpen = m_lineOpen || written > 0;
+            fail(QStringLiteral("The hand history could not be written to %1: %2. Play goes on; "
+                                "this session's statistics still count every hand.")
+                     .arg(filePath(), written < 0 ? systemError(error)
+                                                  : QStringLiteral("only part of it fitted")));
+        }
+    }
+    emit recorded(m_session.back());
+}
+
+bool cHistory::openFile() {
+    if (!QDir().mkpath(m_folder)) {
+        fail(QStringLiteral("The folder %1 for the hand history could not be made. Play goes on "
+                            "without a history.")
+                 .arg(m_folder));
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(filePath());
+    const int fd = ::open(name.constData(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        fail(QStringLiteral("The hand history %1 could not be opened: %2. Play goes on without "
+                            "a history.")
+                 .arg(filePath(), systemError(error)));
+        return false;
+    }
+    struct stat info {};
+    bool endsInNewline = true;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !scanFile(fd, m_handsInFile, endsInNewline)) {
+        ::close(fd);
+        fail(QStringLiteral("%1 is not a file the hand history can be written to. Play goes on "
+                            "without a history.")
+                 .arg(filePath()));
+        return false;
+    }
+    m_fd = fd;
+    m_lineOpen = !endsInNewline;
+    if (info.st_size == 0) {
+        const QByteArray header = cHistoryFormat::headerLine();
+        const ssize_t n = ::write(m_fd, header.constData(), std::size_t(header.size()));
+        m_lineOpen = n > 0 && n < header.size();
+    }
+    return true;
+}
+
+void cHistory::rotate() {
+    closeFile();
+    // rename() replaces the older file in one step: at every moment each
+    // hand is in one of the two files.
+    const QByteArray from = QFile::encodeName(filePath());
+    const QByteArray to = QFile::encodeName(olderFilePath());
+    if (std::rename(from.constData(), to.constData()) == 0) {
+        openFile();
+        return;
+    }
+    const int error = errno;
+    fail(QStringLiteral("The hand history %1 could not be moved to %2: %3. It goes on growing.")
+             .arg(filePath(), olderFilePath(), systemError(error)));
+    if (openFile())
+        m_handsInFile = 0; // the next try after another maxHands hands
+}
+
+void cHistory::closeFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void cHistory::fail(const QString& message) {
+    m_error = message;
+    if (m_reported)
+        return;
+    m_reported = true;
+    emit failed(message);
+}

@@ -1,0 +1,260 @@
+#include "cHistoryFormat.h"
+
+#include "HandPay.h"
+#include "coach/cFastEvaluator.h"
+
+#include <limits>
+
+namespace {
+constexpr char kHand = 'H';
+constexpr char kReset = 'B';
+
+// Digits only, with a leading minus where negatives are allowed: the
+// library's number parsing also takes spaces and plus signs, which this
+// program never writes.
+bool parseInteger(QByteArrayView text, qint64 min, qint64 max, qint64& value) {
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == '-';
+    if (negative)
+        ++i;
+    if (i == text.size() || text.size() - i > 18)
+        return false;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
+    return value >= min && value <= max;
+}
+
+template <typename T> bool parseNumber(QByteArrayView text, qint64 min, qint64 max, T& out) {
+    qint64 v = 0;
+    if (!parseInteger(text, min, max, v))
+        return false;
+    out = T(v);
+    return true;
+}
+
+int digits(QByteArrayView text, qsizetype at, qsizetype count) {
+    int v = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// Exactly the form written: 2026-12-13T09:30:00.000Z. Hand-made because the
+// library's ISO parser takes many other forms and is several times slower,
+// which shows when a long history is opened.
+bool parseTime(QByteArrayView text, QDateTime& time) {
+    if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != '.' || text[23] != 'Z')
+        return false;
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    const QTime clock(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2),
+                      digits(text, 20, 3));
+    if (!date.isValid() || !clock.isValid())
+        return false;
+    time = QDateTime(date, clock, Qt::UTC);
+    return true;
+}
+
+QByteArray timeText(const QDateTime& time) {
+    return time.toUTC().toString(Qt::ISODateWithMs).toLatin1();
+}
+
+bool parseChoice(QByteArrayView text, Decision& choice) {
+    if (text == "R")
+        choice = Decision::Ride;
+    else if (text == "T")
+        choice = Decision::TakeDown;
+    else
+        return false;
+    return true;
+}
+
+bool parseAction(QByteArrayView text, CoachAction& action) {
+    if (text == "R")
+        action = CoachAction::Ride;
+    else if (text == "T")
+        action = CoachAction::TakeDown;
+    else if (text == "E")
+        action = CoachAction::Either;
+    else
+        return false;
+    return true;
+}
+
+const char* choiceText(Decision choice) {
+    return choice == Decision::Ride ? "R" : "T";
+}
+
+const char* actionText(CoachAction action) {
+    switch (action) {
+    case CoachAction::Ride:
+        return "R";
+    case CoachAction::TakeDown:
+        return "T";
+    case CoachAction::Either:
+        break;
+    }
+    return "E";
+}
+
+// A reduced fraction whose denominator divides the completion count, from
+// zero up to the largest win a decision can decide (a royal flush's 1000
+// stakes and the stake itself).
+bool parseCost(QByteArrayView text, cFraction& cost) {
+    const qsizetype slash = text.indexOf('/');
+    qint64 numerator = 0, denominator = 1;
+    if (slash < 0) {
+        if (!parseInteger(text, 0, 1001, numerator))
+            return false;
+    } else if (!parseInteger(text.first(slash), 1, 1001 * cHistoryFormat::kCostDenominator,
+                             numerator) ||
+               !parseInteger(text.sliced(slash + 1), 2, cHistoryFormat::kCostDenominator,
+                             denominator) ||
+               cHistoryFormat::kCostDenominator % denominator != 0 ||
+               numerator > 1001 * denominator) {
+        return false;
+    }
+    cost = cFraction(numerator, denominator);
+    return cost.reduced().denominator() == denominator;
+}
+
+// The choice is judged consistently: a cost exactly where the coach
+// preferred the other choice.
+bool consistent(const cJudgedDecision& d) {
+    const bool costly = d.cost.sign() > 0;
+    const bool other =
+        d.best != CoachAction::Either &&
+        d.best != (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    return costly == other;
+}
+
+bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
+               cHandRecord& hand) {
+    if (!parseTime(f[2], hand.time) ||
+        !parseNumber(f[3], cTable::kMinBet, cTable::kMaxBet, hand.stake) ||
+        hand.stake % cTable::kBetStep != 0 || (f[4] != "0" && f[4] != "1"))
+        return false;
+    hand.bonusPlaced = f[4] == "1";
+    for (int i = 0; i < kHandSize; ++i) {
+        qint16& c = hand.cards[std::size_t(i)];
+        if (!parseNumber(f[5 + i], 0, kDeckSize - 1, c))
+            return false;
+        for (int j = 0; j < i; ++j)
+            if (hand.cards[std::size_t(j)] == c)
+                return false;
+    }
+    for (int d = 0; d < 2; ++d) {
+        cJudgedDecision& judged = hand.decisions[std::size_t(d)];
+        if (!parseChoice(f[10 + 3 * d], judged.choice) ||
+            !parseAction(f[11 + 3 * d], judged.best) || !parseCost(f[12 + 3 * d], judged.cost) ||
+            !consistent(judged))
+            return false;
+        judged.reason = cReason::of(std::span(hand.cards).first(std::size_t(3 + d)));
+    }
+    HandRank rank{};
+    const auto& c = hand.cards;
+    hand.handName = QString::fromLatin1(f[16]);
+    if (!handRankOf(hand.handName, rank) ||
+        cFastEvaluator::rank(c[0], c[1], c[2], c[3], c[4]) != rank)
+        return false;
+    const Decision first = hand.decisions[0].choice, second = hand.decisions[1].choice;
+    if (!parseNumber(f[17], 0, std::numeric_limits<qint64>::max(), hand.paid) ||
+        hand.paid != handPaid(rank, hand.stake, hand.bonusPlaced, first, second) ||
+        !parseNumber(f[18], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
+                     hand.balanceAfter))
+        return false;
+    hand.net = handNet(rank, hand.stake, hand.bonusPlaced, first, second);
+    return true;
+}
+} // namespace
+
+QByteArray cHistoryFormat::headerLine() {
+    return QByteArrayLiteral("# vorlax-let-it-ride history, format 1: "
+                             "1,H,time,stake,bonus,card1,card2,card3,card4,card5,"
+                             "choice1,best1,cost1,choice2,best2,cost2,hand,paid,balance "
+                             "| 1,B,time,balance\n");
+}
+
+QByteArray cHistoryFormat::handLine(const cHandRecord& hand) {
+    QByteArray line = QByteArray::number(kVersion) + ",H," + timeText(hand.time) + ',' +
+                      QByteArray::number(hand.stake) + ',' + (hand.bonusPlaced ? "1" : "0");
+    for (const qint16 c : hand.cards)
+        line += ',' + QByteArray::number(c);
+    for (const cJudgedDecision& d : hand.decisions)
+        line += QByteArray(",") + choiceText(d.choice) + ',' + actionText(d.best) + ',' +
+                d.cost.toString().toLatin1();
+    // A name that is not the pay table's makes the line unreadable, as it
+    // should; it must not split the line into more fields or lines.
+    QByteArray name = hand.handName.toUtf8();
+    for (char& ch : name)
+        if (ch == ',' || ch == '\n' || ch == '\r')
+            ch = '?';
+    line += ',' + name + ',' + QByteArray::number(hand.paid) + ',' +
+            QByteArray::number(hand.balanceAfter) + '\n';
+    return line;
+}
+
+QByteArray cHistoryFormat::resetLine(const cBalanceReset& reset) {
+    return QByteArray::number(kVersion) + ",B," + timeText(reset.time) + ',' +
+           QByteArray::number(reset.balance) + '\n';
+}
+
+QByteArray cHistoryFormat::entryLine(const cHistoryEntry& entry) {
+    if (const auto* hand = std::get_if<cHandRecord>(&entry))
+        return handLine(*hand);
+    return resetLine(std::get<cBalanceReset>(entry));
+}
+
+cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntry& entry) {
+    if (line.startsWith('#'))
+        return Line::Comment;
+    if (line.endsWith('\r')) // the file went through an editor that writes CR LF
+        line.chop(1);
+    if (line.endsWith(kCutShortMark.chopped(1)))
+        return Line::CutShort;
+    // The version first: a newer one may have any fields at all.
+    qint64 version = 0;
+    const qsizetype comma = line.indexOf(',');
+    if (!parseInteger(comma < 0 ? line : line.first(comma), 1, std::numeric_limits<qint32>::max(),
+                      version))
+        return Line::Corrupt;
+    if (version > kVersion)
+        return Line::NewerVersion;
+    std::array<QByteArrayView, kHandFields> f{};
+    qsizetype count = 0, start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != ',')
+            continue;
+        if (count == kHandFields)
+            return Line::Corrupt;
+        f[std::size_t(count++)] = line.sliced(start, i - start);
+        start = i + 1;
+    }
+    if (count == kResetFields && f[1].size() == 1 && f[1][0] == kReset) {
+        cBalanceReset reset;
+        if (!parseTime(f[2], reset.time) ||
+            !parseNumber(f[3], std::numeric_limits<qint32>::min(),
+                         std::numeric_limits<qint32>::max(), reset.balance))
+            return Line::Corrupt;
+        entry = reset;
+        return Line::Entry;
+    }
+    if (count == kHandFields && f[1].size() == 1 && f[1][0] == kHand) {
+        cHandRecord hand;
+        if (!parseHand(f, hand))
+            return Line::Corrupt;
+        entry = std::move(hand);
+        return Line::Entry;
+    }
+    return Line::Corrupt;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cHistoryEntry.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+#include <vector>
+
+// What reading the history found: every readable event in file order, and
+// what was skipped and why.
+struct cHistoryLog {
+    std::vector<cHistoryEntry> entries;
+    qint64 corruptLines = 0;  // garbled, the wrong number of fields, impossible values
+    qint64 newerLines = 0;    // written by a newer version of the game
+    qint64 cutShort = 0;      // lines a kill or a full disk cut short
+    QStringList fileProblems; // files that exist but could not be read
+
+    qint64 skippedLines() const { return corruptLines + newerLines + cutShort; }
+    // Sentences for the player, empty when everything was read.
+    QString problemText() const;
+};
+
+// Reads the history files; the statistics and the mistake review share it.
+class cHistoryReader {
+public:
+    // A file of 100,000 hands is under 10 MB; anything far larger is not one.
+    static constexpr qint64 kMaxFileBytes = 256ll * 1024 * 1024;
+
+    // Appends what data holds to log. A last line that does not end in a
+    // newline is being written, or was cut short by a kill: it is skipped.
+    static void parse(QByteArrayView data, cHistoryLog& log);
+    // A missing file is an empty history, not a problem.
+    static void readFile(const QString& path, cHistoryLog& log);
+    // The files in the order given (oldest first).
+    static cHistoryLog readFiles(const QStringList& paths);
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+
+// How much hand history is kept. Group [history] of the game's own INI file
+// vorlax-let-it-ride.ini, which other features share; saving writes this
+// group only.
+//
+// The cap counts the hands in the current file; when it is reached the file
+// becomes the older one (replacing the one before), so between maxHands and
+// twice that many hands are kept. At the default that is about 9 to 18 MB.
+class cHistorySettings {
+public:
+    static constexpr QLatin1StringView kFileName{"vorlax-let-it-ride.ini"};
+    static constexpr QLatin1StringView kGroup{"history"};
+    static constexpr QLatin1StringView kMaxHandsKey{"maxHands"};
+    static constexpr qint64 kDefaultMaxHands = 100000;
+    // A million hands make a file of about 90 MB, well inside what the
+    // reader accepts.
+    static constexpr qint64 kMaxMaxHands = 1000000;
+
+    // folder: where the file lives (the game passes its settings folder).
+    // Reads the file at once; a missing file, or a value that is not a whole
+    // number from 1 to kMaxMaxHands, leaves the default.
+    explicit cHistorySettings(QString folder);
+
+    qint64 maxHands() const { return m_maxHands; }
+    // False, changing nothing, outside 1..kMaxMaxHands.
+    bool setMaxHands(qint64 hands);
+
+    void load();
+    // Writes the [history] group only. A file that could not be read as INI
+    // is first copied to <name>.bak, since rewriting keeps only what was read.
+    // False when nothing could be written; errorString() says why.
+    bool save();
+    QString errorString() const { return m_error; }
+    QString filePath() const;
+
+private:
+    QString m_folder;
+    QString m_error;
+    qint64 m_maxHands = kDefaultMaxHands;
+};

@@ -1,0 +1,201 @@
+#include "cHistoryStats.h"
+
+#include "coach/cRankPay.h"
+#include "history/HandPay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+HandRank rankOf(const cHandRecord& hand) {
+    HandRank rank = HandRank::Nothing;
+    handRankOf(hand.handName, rank);
+    return rank;
+}
+
+bool matched(const cJudgedDecision& d) {
+    return d.best == CoachAction::Either ||
+           d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+}
+
+double bonusVariance(const cGameAnalysis& game) {
+    double square = 0;
+    for (int r = 0; r < kHandRankCount; ++r) {
+        const double pay = cRankPay::bonuses()[std::size_t(r)];
+        square += double(game.handCounts[std::size_t(r)]) * pay * pay;
+    }
+    const double mean = game.bonusReturn.toDouble();
+    return square / double(cGameAnalysis::kHands) - mean * mean;
+}
+} // namespace
+
+cExactSum cHistoryStats::expectedValue(const cHandRecord& hand, const cGameAnalysis& game) {
+    cExactSum value;
+    value.add(game.expectedNet, hand.stake);
+    for (const cJudgedDecision& d : hand.decisions)
+        value.add(d.cost, -qint64(hand.stake));
+    if (hand.bonusPlaced) {
+        value.add(game.bonusReturn, cTable::kBonusBetCost);
+        value.add(cFraction(-cTable::kBonusBetCost, 1));
+    }
+    return value;
+}
+
+qint64 cHistoryStats::perfectNet(const cHandRecord& hand) {
+    return handNet(rankOf(hand), hand.stake, hand.bonusPlaced,
+                   cHandRecord::coachChoice(hand.decisions[0]),
+                   cHandRecord::coachChoice(hand.decisions[1]));
+}
+
+double cHistoryStats::handVariance(qint16 stake, bool bonusPlaced, const cGameAnalysis& game) {
+    const double perStake =
+        game.meanSquare.toDouble() - game.expectedNet.toDouble() * game.expectedNet.toDouble();
+    return double(stake) * double(stake) * perStake + (bonusPlaced ? bonusVariance(game) : 0.0);
+}
+
+cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
+                                       const cGameAnalysis& game) {
+    // Every cost the coach gives has a denominator dividing 2352, so the
+    // costs add up as whole numbers of 1/2352 credit, and the exact sums are
+    // formed once at the end rather than per hand. The reader's file limits
+    // bound a history to a few million hands, far inside 64 bits for these.
+    constexpr qint64 kUnit = 2352;
+    cStatsSummary s;
+    qint64 stakes = 0, bonuses = 0, costUnits = 0;
+    cExactSum otherCosts; // any other denominator, added the slow way
+    for (const cHistoryEntry& entry : entries) {
+        const auto* hand = std::get_if<cHandRecord>(&entry);
+        if (!hand) {
+            ++s.resets;
+            continue;
+        }
+        ++s.hands;
+        s.net += hand->net;
+        s.biggestWin = std::max(s.biggestWin, hand->net);
+        s.won += hand->net > 0;
+        s.pushed += hand->net == 0;
+        s.lost += hand->net < 0;
+        stakes += hand->stake;
+        bonuses += hand->bonusPlaced;
+        for (const cJudgedDecision& d : hand->decisions) {
+            ++s.decisions;
+            s.matched += matched(d);
+            if (kUnit % d.cost.denominator() == 0)
+                costUnits += hand->stake * d.cost.numerator() * (kUnit / d.cost.denominator());
+            else
+                otherCosts.add(d.cost, hand->stake);
+        }
+    }
+    s.mistakeCost.add(cFraction(costUnits, kUnit));
+    s.mistakeCost.add(otherCosts);
+    s.expected.add(game.expectedNet, stakes);
+    s.expected.add(game.bonusReturn, bonuses * cTable::kBonusBetCost);
+    s.expected.add(cFraction(-bonuses * cTable::kBonusBetCost, 1));
+    s.expected.subtract(s.mistakeCost);
+    s.luck = cExactSum(s.net);
+    s.luck.subtract(s.expected);
+    return s;
+}
+
+std::array<cHandNameCount, kHandRankCount>
+cHistoryStats::handNames(std::span<const cHistoryEntry> entries, const cGameAnalysis& game) {
+    std::array<cHandNameCount, kHandRankCount> counts{};
+    qint64 hands = 0;
+    for (const cHistoryEntry& entry : entries) {
+        if (const auto* hand = std::get_if<cHandRecord>(&entry)) {
+            ++counts[std::size_t(rankOf(*hand))].observed;
+            ++hands;
+        }
+    }
+    for (int r = 0; r < kHandRankCount; ++r) {
+        cHandNameCount& c = counts[std::size_t(r)];
+        c.rank = HandRank(r);
+        const double p = double(game.handCounts[std::size_t(r)]) / double(cGameAnalysis::kHands);
+        c.expected = double(hands) * p;
+        const double spread = std::sqrt(double(hands) * p * (1.0 - p));
+        c.z = spread > 0 ? (double(c.observed) - c.expected) / spread : 0.0;
+    }
+    return counts;
+}
+
+std::vector<cBalancePoint> cHistoryStats::balanceSeries(std::span<const cHistoryEntry> entries,
+                                                        const cGameAnalysis& game) {
+    std::vector<cBalancePoint> points;
+    points.reserve(entries.size() + 1);
+    cBalancePoint at;
+    double variance = 0;
+    const double expectedNet = game.expectedNet.toDouble();
+    const double bonusNet = (game.bonusReturn.toDouble() - 1) * cTable::kBonusBetCost;
+    // Moves all three lines to a balance the hands do not explain.
+    auto stepTo = [&](qint64 balance) {
+        if (points.empty()) {
+            at.balance = at.perfect = balance;
+            at.expected = double(balance);
+            points.push_back(at);
+            return;
+        }
+        if (balance == at.balance)
+            return;
+        const qint64 delta = balance - at.balance;
+        at.balance += delta;
+        at.perfect += delta;
+        at.expected += double(delta);
+        at.step = true;
+        points.push_back(at);
+        at.step = false;
+    };
+    for (const cHistoryEntry& entry : entries) {
+        if (const auto* reset = std::get_if<cBalanceReset>(&entry)) {
+            stepTo(reset->balance);
+            continue;
+        }
+        const cHandRecord& hand = std::get<cHandRecord>(entry);
+        stepTo(hand.balanceAfter - hand.net);
+        ++at.hand;
+        at.balance = hand.balanceAfter;
+        at.perfect += perfectNet(hand);
+        // The plot needs no exactness, and this runs for every hand shown.
+        at.expected += double(hand.stake) * (expectedNet - hand.decisions[0].cost.toDouble() -
+                                             hand.decisions[1].cost.toDouble()) +
+                       (hand.bonusPlaced ? bonusNet : 0.0);
+        variance += handVariance(hand.stake, hand.bonusPlaced, game);
+        at.sigma = std::sqrt(variance);
+        points.push_back(at);
+    }
+    return points;
+}
+
+std::vector<cMistake> cHistoryStats::mistakes(std::span<const cHistoryEntry> entries) {
+    std::vector<cMistake> list;
+    qint64 number = 0;
+    for (const cHistoryEntry& entry : entries) {
+        const auto* hand = std::get_if<cHandRecord>(&entry);
+        if (!hand)
+            continue;
+        ++number;
+        for (int d = 0; d < 2; ++d) {
+            const cJudgedDecision& judged = hand->decisions[std::size_t(d)];
+            if (!judged.mistake())
+                continue;
+            cMistake m;
+            m.time = hand->time;
+            m.hand = number;
+            m.decision = d + 1;
+            m.visibleCards = 3 + d;
+            for (int c = 0; c < m.visibleCards; ++c)
+                m.cards[std::size_t(c)] = hand->cards[std::size_t(c)];
+            m.bet1Standing = d == 0 || hand->decisions[0].choice == Decision::Ride;
+            m.choice = judged.choice;
+            m.stake = hand->stake;
+            m.cost = judged.cost;
+            m.reason = judged.reason;
+            list.push_back(m);
+        }
+    }
+    return list;
+}
+
+const cGameAnalysis& cHistoryStats::sharedAnalysis() {
+    static const cGameAnalysis analysis = cGameAnalysis::compute();
+    return analysis;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "cExactSum.h"
+#include "coach/HandRank.h"
+#include "coach/cGameAnalysis.h"
+#include "history/cHistoryEntry.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+// The figures of a stretch of history. All amounts are in credits.
+struct cStatsSummary {
+    qint64 hands = 0;
+    qint64 resets = 0;
+    qint64 net = 0;
+    // The largest amount one hand added to the balance; 0 when none won.
+    qint64 biggestWin = 0;
+    // By what the hand added to the balance, bonus bet included.
+    qint64 won = 0;
+    qint64 pushed = 0;
+    qint64 lost = 0;
+    // Decisions made as the coach advised; where both choices were worth the
+    // same, either one counts.
+    qint64 decisions = 0;
+    qint64 matched = 0;
+    // What the decisions that differed from the coach's gave away.
+    cExactSum mistakeCost;
+    // The sum of every hand's expected value as played (see
+    // cHistoryStats::expectedValue), and what the cards did beyond it.
+    cExactSum expected;
+    cExactSum luck;
+
+    double matchedShare() const { return decisions > 0 ? double(matched) / double(decisions) : 0; }
+};
+
+// How often a final hand name turned up against how often fair cards make it.
+struct cHandNameCount {
+    HandRank rank = HandRank::Nothing;
+    qint64 observed = 0;
+    double expected = 0;
+    // (observed - expected) / sqrt(n p (1 - p)): beyond about +-3 the cards
+    // would be suspect; 0 without hands.
+    double z = 0;
+};
+
+// The balance after each hand with the two lines it is measured against.
+struct cBalancePoint {
+    qint64 hand = 0; // hands played so far
+    qint64 balance = 0;
+    // The same cards played the coach's way.
+    qint64 perfect = 0;
+    // The starting balance plus every hand's expected value as played, and
+    // the standard deviation of the balance around it.
+    double expected = 0;
+    double sigma = 0;
+    // A reset leads to this point (or a jump the history does not explain,
+    // such as a reset in the middle of a hand): all three lines step alike.
+    bool step = false;
+};
+
+// One decision that differed from the coach's.
+struct cMistake {
+    QDateTime time;
+    qint64 hand = 0;  // the hand's number in the stretch, from 1
+    int decision = 1; // 1 for bet 1, 2 for bet 2
+    std::array<qint16, 4> cards{-1, -1, -1, -1};
+    int visibleCards = 3;
+    bool bet1Standing = true;
+    Decision choice = Decision::Ride;
+    qint16 stake = 0;
+    cFraction cost; // in stakes
+    cReason reason;
+
+    Decision better() const {
+        return choice == Decision::Ride ? Decision::TakeDown : Decision::Ride;
+    }
+    cFraction costCredits() const {
+        return cFraction(cost.numerator() * stake, cost.denominator());
+    }
+};
+
+// Pure functions over a stretch of history (oldest first). The game's
+// figures come from cGameAnalysis; sharedAnalysis() works them out once.
+class cHistoryStats {
+public:
+    static cStatsSummary summarize(std::span<const cHistoryEntry> entries,
+                                   const cGameAnalysis& game);
+
+    // A hand's expected value as played, in credits:
+    //   stake x (perfect play's expected net - cost 1 - cost 2)
+    //   + (bonus placed ? bonus return - 1 : 0).
+    // Each cost is what that decision lowered the hand's expected net by,
+    // with the best play after it; the lowering adds up from one decision to
+    // the next, so the sum is the expected net of the choices made, and luck
+    // (net - expected value) averages zero however the hand is played.
+    static cExactSum expectedValue(const cHandRecord& hand, const cGameAnalysis& game);
+    // What the hand would have netted with the coach's choices (a tie taken
+    // down, as cHandRecord::coachChoice has it).
+    static qint64 perfectNet(const cHandRecord& hand);
+    // The variance of one hand's net under perfect play, in credits squared:
+    // stake^2 x the game's variance per stake, plus the bonus bet's variance
+    // when placed (the two are taken as independent).
+    static double handVariance(qint16 stake, bool bonusPlaced, const cGameAnalysis& game);
+
+    static std::array<cHandNameCount, kHandRankCount>
+    handNames(std::span<const cHistoryEntry> entries, const cGameAnalysis& game);
+    // One point for the start, one per hand and one per step.
+    static std::vector<cBalancePoint> balanceSeries(std::span<const cHistoryEntry> entries,
+                                                    const cGameAnalysis& game);
+    static std::vector<cMistake> mistakes(std::span<const cHistoryEntry> entries);
+
+    // The whole game's figures, worked out on first use (a fifth of a
+    // second) and kept for the life of the program.
+    static const cGameAnalysis& sharedAnalysis();
+};

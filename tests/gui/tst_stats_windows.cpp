@@ -1,0 +1,259 @@
+#include "GuiTestSupport.h"
+#include "HistoryFixture.h"
+#include "history/cHistory.h"
+#include "history/cHistoryExport.h"
+#include "stats/cBalancePlot.h"
+#include "stats/cMistakeModel.h"
+#include "stats/frmReview.h"
+#include "stats/frmStatistics.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void feed(cHistory& history, std::span<const cHistoryEntry> entries) {
+    for (const cHistoryEntry& e : entries) {
+        if (const auto* h = std::get_if<cHandRecord>(&e))
+            history.record(*h);
+        else
+            history.appendReset(std::get<cBalanceReset>(e).time,
+                                std::get<cBalanceReset>(e).balance);
+    }
+}
+
+void appendToFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::Append));
+    QCOMPARE(f.write(data), data.size());
+}
+
+QStringList column(const QTableWidget* table, int c) {
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << table->item(r, c)->text();
+    return out;
+}
+
+QStringList modelColumn(const QAbstractItemModel* model, int c) {
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, c).data().toString();
+    return out;
+}
+
+// The standard fixture split in two: its first three hands played in an
+// earlier session (with a damaged line and a newer one after them), the reset
+// and the last two hands in this one.
+struct Sessions {
+    QTemporaryDir data, settings;
+    cHistoryFixture fixture;
+    std::unique_ptr<cHistory> history;
+
+    Sessions() {
+        fixture.playStandard();
+        const auto entries = std::span(fixture.entries());
+        {
+            cHistory earlier(data.path(), settings.path());
+            feed(earlier, entries.first(3));
+            appendToFile(earlier.filePath(), "1,H,garbled\n2,Q,from a newer game\n");
+        }
+        history = std::make_unique<cHistory>(data.path(), settings.path());
+        feed(*history, entries.subspan(3));
+    }
+};
+} // namespace
+
+class tst_StatsWindows : public QObject {
+    Q_OBJECT
+private slots:
+    // The figures by hand are in tst_history_stats; here they must reach the
+    // window, each in its column, in the player's words.
+    void theStatisticsWindowShowsTheFigures() {
+        Sessions s;
+        cRecordingMessenger messenger;
+        frmStatistics window(*s.history, messenger);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(column(window.figures(), frmStatistics::Session),
+                 (QStringList{"2", "+34,989.00 credits", "34,999.00 credits", "1 / 0 / 1",
+                              "4 of 4 decisions (100.0 %)", "0.00 credits", "+34,989.61 credits"}));
+        QCOMPARE(
+            column(window.figures(), frmStatistics::AllTime),
+            (QStringList{"5", "+34,993.00 credits", "34,999.00 credits", "2 / 0 / 3",
+                         "8 of 10 decisions (80.0 %)", "14.66 credits", "+35,009.23 credits"}));
+        QCOMPARE(column(window.handNames(), 0),
+                 (QStringList{"1", "0", "0", "0", "0", "0", "0", "0", "1", "3"}));
+        QCOMPARE(window.handNames()->item(0, 2)->text(), QStringLiteral("360.48"));
+        QCOMPARE(window.handNames()->item(9, 1)->text(), QStringLiteral("3.81"));
+        QVERIFY(window.notice()->isVisible());
+        QVERIFY(window.notice()->text().contains(QStringLiteral("1 damaged line")));
+        QVERIFY(window.notice()->text().contains(QStringLiteral("newer version")));
+
+        // The plot shows all time, or this session alone.
+        QCOMPARE(window.plot()->points().size(), std::size_t(7));
+        QCOMPARE(window.plot()->points().back().balance, 35489);
+        window.plotScope()->setCurrentIndex(window.plotScope()->findData(frmStatistics::Session));
+        QCOMPARE(window.plot()->points().size(), std::size_t(3));
+        QCOMPARE(window.plot()->points().front().balance, 500);
+    }
+
+    // A hand played while the window is open counts at once, in both columns.
+    void handsPlayedWhileOpenCountAtOnce() {
+        Sessions s;
+        cRecordingMessenger messenger;
+        frmStatistics window(*s.history, messenger);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        s.history->record(s.fixture.hand(1));
+        QCOMPARE(window.figures()->item(frmStatistics::Hands, frmStatistics::Session)->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(window.figures()->item(frmStatistics::Hands, frmStatistics::AllTime)->text(),
+                 QStringLiteral("6"));
+        QCOMPARE(window.allTime().size(), std::size_t(7));
+        // Reading the files again finds the same.
+        window.reload();
+        QCOMPARE(window.allTime().size(), std::size_t(7));
+    }
+
+    void saveAndExportWriteWhereThePlayerChose() {
+        Sessions s;
+        QTemporaryDir out;
+        cRecordingMessenger messenger;
+        QString answer;
+        QStringList asked;
+        frmStatistics window(*s.history, messenger, nullptr,
+                             [&](const QString&, const QString& name, const QString&) {
+                                 asked << name;
+                                 return answer;
+                             });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        answer = out.filePath(QStringLiteral("plot.png"));
+        QVERIFY(window.savePlot());
+        const QImage saved(answer);
+        QCOMPARE(saved.size(), window.plot()->size());
+        answer = out.filePath(QStringLiteral("history.csv"));
+        QVERIFY(window.exportHistory());
+        QFile csv(answer);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll(), cHistoryExport::csv(window.allTime()));
+        QCOMPARE(asked, (QStringList{"balance.png", "let-it-ride-history.csv"}));
+        QVERIFY(messenger.m_messages.isEmpty());
+
+        answer.clear(); // cancelled
+        QVERIFY(!window.exportHistory());
+        QVERIFY(messenger.m_messages.isEmpty());
+        answer = out.filePath(QStringLiteral("no such folder/plot.png"));
+        QVERIFY(!window.savePlot());
+        QCOMPARE(messenger.m_messages.size(), 1);
+        QVERIFY(messenger.m_messages[0].contains(answer));
+    }
+
+    // Costliest first; equal costs in the order played; any column sorts.
+    void theReviewListsMistakesByCostOrTime() {
+        QTemporaryDir data, settings;
+        cHistoryFixture f;
+        f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 10, true)     // 14.36
+            .play({"5c", "5d", "9s", "2h", "Kh"}, QStringLiteral("RT"), 5, false)  // 0.30
+            .play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TR"), 20, false) // 17.50
+            .play({"5c", "5d", "9s", "2h", "Kh"}, QStringLiteral("RR"), 5, false); // 0.30, 2.29
+        cHistory history(data.path(), settings.path());
+        frmReview review(history);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        feed(history, f.entries());
+        const QAbstractItemModel* model = review.table()->model();
+        QCOMPARE(modelColumn(model, cMistakeModel::Cost),
+                 (QStringList{"17.50", "14.36", "2.29", "0.30", "0.30"}));
+        QCOMPARE(modelColumn(model, cMistakeModel::Cards),
+                 (QStringList{"2♣ 7♦ J♠ 4♥", "A♣ A♦ 7♠", "5♣ 5♦ 9♠ 2♥", "5♣ 5♦ 9♠", "5♣ 5♦ 9♠"}));
+        QCOMPARE(modelColumn(model, cMistakeModel::Bet),
+                 (QStringList{"Bet 2, bet 1 down", "Bet 1", "Bet 2", "Bet 1", "Bet 1"}));
+        QCOMPARE(review.model()->mistake(3).hand, 2); // the tie, in the order played
+        QCOMPARE(review.model()->mistake(4).hand, 4);
+        QCOMPARE(modelColumn(model, cMistakeModel::YourChoice).first(2),
+                 (QStringList{"Ride", "Take down"}));
+        QCOMPARE(modelColumn(model, cMistakeModel::Better).first(2),
+                 (QStringList{"Take down", "Ride"}));
+        QCOMPARE(model->index(1, cMistakeModel::Reason).data().toString(),
+                 QStringLiteral("pair of tens or better"));
+        QVERIFY(review.summary()->text().contains(QStringLiteral("5 decisions")));
+        QVERIFY(review.summary()->text().contains(QStringLiteral("34.76 credits")));
+
+        review.table()->sortByColumn(cMistakeModel::When, Qt::AscendingOrder);
+        QList<qint64> hands;
+        for (int r = 0; r < model->rowCount(); ++r)
+            hands << review.model()->mistake(r).hand;
+        QCOMPARE(hands, (QList<qint64>{1, 2, 3, 4, 4}));
+        QCOMPARE(review.model()->mistake(3).decision, 1);
+        review.table()->sortByColumn(cMistakeModel::Cost, Qt::AscendingOrder);
+        QCOMPARE(modelColumn(model, cMistakeModel::Cost),
+                 (QStringList{"0.30", "0.30", "2.29", "14.36", "17.50"}));
+        QCOMPARE(review.model()->mistake(0).hand, 2);
+    }
+
+    // A double-click hands the coach what the player saw at that decision.
+    void aDoubleClickPicksTheDecisionForTheCoach_data() {
+        QTest::addColumn<int>("row"); // sorted by cost, costliest first
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<bool>("bet1Standing");
+        QTest::newRow("second decision, bet 1 down")
+            << 0 << QStringList{"2c", "7d", "Js", "4h"} << false;
+        QTest::newRow("first decision") << 1 << QStringList{"Ac", "Ad", "7s"} << true;
+        QTest::newRow("second decision, bet 1 standing")
+            << 2 << QStringList{"5c", "5d", "9s", "2h"} << true;
+    }
+    void aDoubleClickPicksTheDecisionForTheCoach() {
+        QFETCH(int, row);
+        QFETCH(QStringList, cards);
+        QFETCH(bool, bet1Standing);
+        QTemporaryDir data, settings;
+        cHistoryFixture f;
+        f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 10, true)
+            .play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TR"), 20, false)
+            .play({"5c", "5d", "9s", "2h", "Kh"}, QStringLiteral("RR"), 5, false);
+        cHistory history(data.path(), settings.path());
+        feed(history, f.entries());
+        frmReview review(history);
+        QSignalSpy picked(&review, &frmReview::decisionPicked);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QTableView* table = review.table();
+        const QRect cell = table->visualRect(table->model()->index(row, cMistakeModel::Reason));
+        QVERIFY(cell.isValid());
+        // As a real double-click arrives: a click, then the second press.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(picked.size(), 0);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(picked.size(), 1);
+        QList<qint16> want;
+        for (const QString& c : cards)
+            want << card(c);
+        QCOMPARE(picked[0][0].value<QList<qint16>>(), want);
+        QCOMPARE(picked[0][1].toBool(), bet1Standing);
+    }
+
+    // The review of all time reads the files; this session's is in memory.
+    void theReviewCoversThisSessionOrAllTime() {
+        Sessions s;
+        frmReview review(*s.history);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QCOMPARE(review.model()->rowCount(), 0);
+        QCOMPARE(review.summary()->text(),
+                 QStringLiteral("Every decision was as the coach advised."));
+        review.scope()->setCurrentIndex(review.scope()->findData(frmReview::AllTime));
+        QCOMPARE(review.model()->rowCount(), 2);
+        QVERIFY(review.summary()->text().contains(QStringLiteral("1 damaged line")));
+    }
+};
+
+QTEST_MAIN(tst_StatsWindows)
+#include "tst_stats_windows.moc"

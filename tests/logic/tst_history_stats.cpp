@@ -1,0 +1,353 @@
+#include "HistoryFixture.h"
+#include "history/cHistoryExport.h"
+#include "stats/cHistoryStats.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+// The standard fixture, counted by hand (see HistoryFixture.h):
+//   1  A♣ A♦ 7♠ 2♥ K♥  stake 10, bonus  T R  Tens or Better  net   +19  balance  1019
+//      bet 1 taken down on a high pair: costs 563/392 of a stake
+//   2  5♣ 5♦ 9♠ 2♥ K♥  stake 5         R T  Nothing         net   -10  balance  1009
+//      bet 1 ridden on a low pair: costs 71/1176 of a stake
+//   3  2♣ 7♦ J♠ 4♥ 9♥  stake 5         T T  Nothing         net    -5  balance  1004
+//      reset to 500
+//   4  10♥ J♥ Q♥ K♥ A♥ stake 5, bonus  R R  Royal Flush     net +34999 balance 35499
+//   5  5♣ 6♦ 7♠ 8♥ 2♣  stake 5         T R  Nothing         net   -10  balance 35489
+//      bet 2 worth the same either way
+// Perfect play's expected net is -37963/1082900 of a stake and the bonus bet
+// returns 1152/1547 of its credit, so luck is the net less the sum of
+//   stake x (-37963/1082900 - costs) + (bonus ? 1152/1547 - 1 : 0).
+namespace {
+std::span<const cHistoryEntry> slice(const cHistoryFixture& f, int first, int count) {
+    return std::span(f.entries()).subspan(std::size_t(first), std::size_t(count));
+}
+
+const cGameAnalysis& game() {
+    return cHistoryStats::sharedAnalysis();
+}
+} // namespace
+
+class tst_HistoryStats : public QObject {
+    Q_OBJECT
+private slots:
+    void theFiguresOfAFixedHistory_data() {
+        QTest::addColumn<int>("first"); // fixture entries: 0-2 hands, 3 the reset, 4-5 hands
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("hands");
+        QTest::addColumn<qint64>("resets");
+        QTest::addColumn<qint64>("net");
+        QTest::addColumn<qint64>("biggestWin");
+        QTest::addColumn<QList<qint64>>("wonPushedLost");
+        QTest::addColumn<qint64>("matched");
+        QTest::addColumn<cFraction>("mistakeCost");
+        QTest::addColumn<cFraction>("luck");
+        QTest::newRow("all time") << 0 << 6 << qint64(5) << qint64(1) << qint64(34993)
+                                  << qint64(34999) << QList<qint64>{2, 0, 3} << qint64(8)
+                                  << cFraction(10 * 563 * 3 + 5 * 71, 1176)
+                                  << cFraction(45493789633, 1299480);
+        QTest::newRow("before the reset")
+            << 0 << 3 << qint64(3) << qint64(0) << qint64(4) << qint64(19) << QList<qint64>{1, 0, 2}
+            << qint64(4) << cFraction(17245, 1176) << cFraction(25496557, 1299480);
+        // No mistakes: luck is the net less what perfect play expects.
+        QTest::newRow("a session after the reset")
+            << 3 << 3 << qint64(2) << qint64(1) << qint64(34989) << qint64(34999)
+            << QList<qint64>{1, 0, 1} << qint64(4) << cFraction(0, 1)
+            << cFraction(3789024423, 108290);
+        QTest::newRow("only losses") << 1 << 2 << qint64(2) << qint64(0) << qint64(-15) << qint64(0)
+                                     << QList<qint64>{0, 0, 2} << qint64(3)
+                                     << cFraction(5 * 71, 1176) << cFraction(-18644369, 1299480);
+        QTest::newRow("nothing played")
+            << 0 << 0 << qint64(0) << qint64(0) << qint64(0) << qint64(0) << QList<qint64>{0, 0, 0}
+            << qint64(0) << cFraction(0, 1) << cFraction(0, 1);
+    }
+    void theFiguresOfAFixedHistory() {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(qint64, hands);
+        QFETCH(qint64, resets);
+        QFETCH(qint64, net);
+        QFETCH(qint64, biggestWin);
+        QFETCH(QList<qint64>, wonPushedLost);
+        QFETCH(qint64, matched);
+        QFETCH(cFraction, mistakeCost);
+        QFETCH(cFraction, luck);
+        cHistoryFixture f;
+        f.playStandard();
+        const cStatsSummary s = cHistoryStats::summarize(slice(f, first, count), game());
+        QCOMPARE(s.hands, hands);
+        QCOMPARE(s.resets, resets);
+        QCOMPARE(s.net, net);
+        QCOMPARE(s.biggestWin, biggestWin);
+        QCOMPARE((QList<qint64>{s.won, s.pushed, s.lost}), wonPushedLost);
+        QCOMPARE(s.decisions, 2 * hands);
+        QCOMPARE(s.matched, matched);
+        QVERIFY(s.mistakeCost.fraction());
+        QCOMPARE(*s.mistakeCost.fraction(), mistakeCost);
+        QVERIFY(s.luck.fraction());
+        QCOMPARE(*s.luck.fraction(), luck);
+        // Net, expectation and luck are one sum.
+        cExactSum check = s.expected;
+        QVERIFY(check.add(s.luck));
+        QCOMPARE(check, cExactSum(net));
+    }
+
+    // z = (observed - n p) / sqrt(n p (1 - p)) with p from the 2,598,960 hands.
+    void handNamesAgainstFairCards_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<qint64>>("observed"); // best to worst
+        QTest::addColumn<QList<double>>("z");
+        QTest::newRow("all time") << 0 << 6 << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 0, 1, 3}
+                                  << QList<double>{360.4805, -0.0083, -0.0347, -0.0849, -0.0992,
+                                                   -0.1404,  -0.3285, -0.4996, 0.2271,  -0.8456};
+        QTest::newRow("before the reset")
+            << 0 << 3 << QList<qint64>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2}
+            << QList<double>{-0.0021, -0.0064, -0.0268, -0.0658, -0.0769,
+                             -0.1087, -0.2545, -0.3870, 0.8019,  -0.3841};
+        QTest::newRow("nothing played") << 0 << 0 << QList<qint64>(10, 0) << QList<double>(10, 0.0);
+    }
+    void handNamesAgainstFairCards() {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(QList<qint64>, observed);
+        QFETCH(QList<double>, z);
+        cHistoryFixture f;
+        f.playStandard();
+        const auto names = cHistoryStats::handNames(slice(f, first, count), game());
+        qint64 hands = 0;
+        for (const qint64 o : observed)
+            hands += o;
+        double expectedTotal = 0;
+        for (int r = 0; r < kHandRankCount; ++r) {
+            const cHandNameCount& c = names[std::size_t(r)];
+            QCOMPARE(c.rank, HandRank(r));
+            QCOMPARE(c.observed, observed[r]);
+            QVERIFY2(std::abs(c.z - z[r]) < 5e-5, qPrintable(QString::number(c.z)));
+            expectedTotal += c.expected;
+        }
+        QVERIFY(std::abs(expectedTotal - double(hands)) < 1e-9);
+        QVERIFY(std::abs(names[0].expected - double(hands) * 4 / 2598960) < 1e-12);
+    }
+
+    // The three lines step alike at a reset; the perfect line replays the
+    // same cards with the coach's choices (a tie taken down).
+    void theBalanceLinesOfAFixedHistory() {
+        cHistoryFixture f;
+        f.playStandard();
+        const auto points = cHistoryStats::balanceSeries(f.entries(), game());
+        struct Want {
+            qint64 hand, balance, perfect;
+            bool step;
+        };
+        const std::vector<Want> want{{0, 1000, 1000, false},  {1, 1019, 1029, false},
+                                     {2, 1009, 1024, false},  {3, 1004, 1019, false},
+                                     {3, 500, 515, true},     {4, 35499, 35514, false},
+                                     {5, 35489, 35509, false}};
+        QCOMPARE(points.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            QCOMPARE(points[i].hand, want[i].hand);
+            QCOMPARE(points[i].balance, want[i].balance);
+            QCOMPARE(points[i].perfect, want[i].perfect);
+            QCOMPARE(points[i].step, want[i].step);
+        }
+        // The expectation: the start, the reset's step of -504 and every
+        // hand's expected value as played (-16.2265 credits in all).
+        QVERIFY(std::abs(points.back().expected - (1000 - 504 - 16.226485209468)) < 1e-6);
+        // The spread: 5.1581 stakes a hand, the bonus bet's variance of
+        // 774.4162 credits squared twice.
+        const double variance = (100 + 4 * 25) * 5.1581 * 5.1581 + 2 * 774.416151;
+        QVERIFY(std::abs(points.back().sigma - std::sqrt(variance)) < 0.01);
+        QCOMPARE(points[0].sigma, 0.0);
+        QCOMPARE(points[4].sigma, points[3].sigma);
+    }
+
+    // A reset in the middle of a hand: the stakes already on the table come
+    // back into the new balance, a second step the lines follow.
+    void aResetDuringAHandStepsAllLines() {
+        cHistoryFixture f;
+        f.play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TT"), 5, false)
+            .play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TT"), 5, false, 500);
+        QCOMPARE(f.entries().size(), std::size_t(3));
+        const auto points = cHistoryStats::balanceSeries(f.entries(), game());
+        QList<qint64> balances, perfect, hands;
+        QList<bool> steps;
+        for (const cBalancePoint& p : points) {
+            balances << p.balance;
+            perfect << p.perfect;
+            hands << p.hand;
+            steps << p.step;
+        }
+        QCOMPARE(balances, (QList<qint64>{1000, 995, 500, 510, 505}));
+        QCOMPARE(perfect, balances);
+        QCOMPARE(hands, (QList<qint64>{0, 1, 1, 1, 2}));
+        QCOMPARE(steps, (QList<bool>{false, false, true, true, false}));
+    }
+
+    // Whoever follows the coach gives nothing away: the replay is the hand
+    // itself, no decision is a mistake, and the expectation is perfect play's.
+    void playingTheCoachsWayIsPerfectPlay() {
+        cScriptedRandom random;
+        cNoPause pause;
+        cTable table(random, pause);
+        table.buildDeck();
+        table.setCredits(1000000);
+        cCoachTracker tracker(table);
+        std::vector<cHistoryEntry> entries;
+        connect(&tracker, &cCoachTracker::handJudged, this,
+                [&entries](const cHandRecord& h) { entries.push_back(h); });
+        QRandomGenerator rng(20261213);
+        for (int hand = 0; hand < 400; ++hand) {
+            QVERIFY(table.setBetUnit(qint16(5 * rng.bounded(1, 21))));
+            QList<qint16> cards;
+            while (cards.size() < 5) {
+                const auto c = qint16(rng.bounded(52));
+                if (!cards.contains(c))
+                    cards << c;
+            }
+            for (const qint16 c : cards)
+                random.push({c});
+            QVERIFY(table.startHand(rng.bounded(2) == 1));
+            for (int d = 0; d < 2; ++d)
+                table.decide(tracker.currentAdvice()->best == CoachAction::Ride
+                                 ? Decision::Ride
+                                 : Decision::TakeDown);
+        }
+        QCOMPARE(entries.size(), std::size_t(400));
+        cExactSum perfect;
+        for (const cHistoryEntry& e : entries) {
+            const cHandRecord& h = std::get<cHandRecord>(e);
+            QCOMPARE(cHistoryStats::perfectNet(h), h.net);
+            cExactSum expected;
+            expected.add(game().expectedNet, h.stake);
+            if (h.bonusPlaced)
+                expected.add(cFraction(1152 - 1547, 1547));
+            QCOMPARE(cHistoryStats::expectedValue(h, game()), expected);
+            perfect.add(expected);
+        }
+        QVERIFY(cHistoryStats::mistakes(entries).empty());
+        const cStatsSummary s = cHistoryStats::summarize(entries, game());
+        QCOMPARE(s.matched, 800);
+        QCOMPARE(s.mistakeCost.sign(), 0);
+        QCOMPARE(s.expected, perfect);
+        const auto points = cHistoryStats::balanceSeries(entries, game());
+        QCOMPARE(points.back().perfect, points.back().balance);
+    }
+
+    void mistakesCarryWhatTheCoachNeeds() {
+        cHistoryFixture f;
+        f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 10, true)
+            .play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TT"), 5, false)
+            .reset(800)
+            .play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TR"), 20, false)
+            .play({"5c", "5d", "9s", "2h", "Kh"}, QStringLiteral("RR"), 5, false);
+        const auto list = cHistoryStats::mistakes(f.entries());
+        QCOMPARE(list.size(), std::size_t(4));
+        struct Want {
+            qint64 hand;
+            int decision;
+            QStringList cards;
+            bool bet1Standing;
+            Decision choice;
+            cFraction cost;
+            QString reason;
+        };
+        const std::vector<Want> want{
+            {1,
+             1,
+             {"Ac", "Ad", "7s"},
+             true,
+             Decision::TakeDown,
+             {563, 392},
+             "pair of tens or better"},
+            {3, 2, {"2c", "7d", "Js", "4h"}, false, Decision::Ride, {7, 8}, "nothing to build on"},
+            {4, 1, {"5c", "5d", "9s"}, true, Decision::Ride, {71, 1176}, "low pair"},
+            {4, 2, {"5c", "5d", "9s", "2h"}, true, Decision::Ride, {11, 24}, "low pair"}};
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const cMistake& m = list[i];
+            QCOMPARE(m.hand, want[i].hand);
+            QCOMPARE(m.decision, want[i].decision);
+            QCOMPARE(m.visibleCards, int(want[i].cards.size()));
+            for (int c = 0; c < m.visibleCards; ++c)
+                QCOMPARE(m.cards[std::size_t(c)], card(want[i].cards[c]));
+            QCOMPARE(m.bet1Standing, want[i].bet1Standing);
+            QCOMPARE(m.choice, want[i].choice);
+            QVERIFY(m.better() != m.choice);
+            QCOMPARE(m.cost, want[i].cost);
+            QCOMPARE(m.reason.text(), want[i].reason);
+        }
+        QCOMPARE(list[1].costCredits(), cFraction(20 * 7, 8));
+        QCOMPARE(list[1].time, f.hand(3).time);
+    }
+
+    void theExportReadsInASpreadsheet() {
+        cHistoryFixture f;
+        f.playStandard();
+        const QByteArray csv = cHistoryExport::csv(f.entries());
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        const QStringList rows = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(rows.size(), 1 + 6 + 1); // header, events, the empty rest after the last break
+        QCOMPARE(rows[0],
+                 QStringLiteral("Time (UTC),Event,Stake,Bonus bet,Card 1,Card 2,Card 3,Card 4,"
+                                "Card 5,Bet 1,Coach on bet 1,Cost of bet 1 (credits),Reason on bet "
+                                "1,Bet 2,Coach on bet 2,Cost of bet 2 (credits),Reason on bet 2,"
+                                "Hand,Paid,Net,Balance"));
+        QCOMPARE(rows[1], QStringLiteral("2026-12-13 09:30:00,Hand,10,yes,A♣,A♦,7♠,2♥,K♥,"
+                                         "Take down,Ride,14.36,pair of tens or better,Ride,Ride,"
+                                         "0.00,pair of tens or better,Tens or Better,40,19,1019"));
+        QCOMPARE(rows[2].section(QLatin1Char(','), 9, 12),
+                 QStringLiteral("Ride,Take down,0.30,low pair"));
+        QCOMPARE(rows[4],
+                 QStringLiteral("2026-12-13 09:33:00,Balance reset,,,,,,,,,,,,,,,,,,,500"));
+        // A reason with a comma is quoted, so the row keeps its 21 columns.
+        QVERIFY(rows[6].contains(QStringLiteral(",Either,0.00,\"four to an outside straight, no "
+                                                "high card\",Nothing,0,-10,35489")));
+        QCOMPARE(cHistoryExport::csvField(QStringLiteral("say \"hi\"")),
+                 QStringLiteral("\"say \"\"hi\"\"\""));
+    }
+
+    void exactSumsRoundOnlyWhenShown_data() {
+        QTest::addColumn<QList<qint64>>("parts"); // numerator, denominator pairs
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<cFraction>("sum");
+        QTest::newRow("thirds make one")
+            << QList<qint64>{1, 3, 1, 3, 1, 3} << qint64(100) << cFraction(1, 1);
+        QTest::newRow("half a cent up") << QList<qint64>{1, 200} << qint64(1) << cFraction(1, 200);
+        QTest::newRow("half a cent down, away from zero")
+            << QList<qint64>{-1, 200} << qint64(-1) << cFraction(-1, 200);
+        QTest::newRow("under half a cent")
+            << QList<qint64>{1, 201} << qint64(0) << cFraction(1, 201);
+        QTest::newRow("costs over both completion counts")
+            << QList<qint64>{563, 392, 11, 24, -7, 8} << qint64(102) << cFraction(1199, 1176);
+    }
+    void exactSumsRoundOnlyWhenShown() {
+        QFETCH(QList<qint64>, parts);
+        QFETCH(qint64, cents);
+        QFETCH(cFraction, sum);
+        cExactSum s;
+        for (qsizetype i = 0; i < parts.size(); i += 2)
+            QVERIFY(s.add(cFraction(parts[i], parts[i + 1])));
+        QCOMPARE(s.cents(), cents);
+        QCOMPARE(*s.fraction(), sum);
+        QCOMPARE(s.fraction()->denominator(), sum.reduced().denominator());
+    }
+
+    void anExactSumRefusesWhatWouldNotFit() {
+        cExactSum s(5);
+        constexpr qint64 big = std::numeric_limits<qint64>::max();
+        QVERIFY(!s.add(cFraction(big, 1), big));
+        QCOMPARE(s, cExactSum(5));
+        // Denominators of ever more primes outgrow the room for them.
+        int refused = 0;
+        for (const qint64 prime : {1000003ll, 1000033ll, 1000037ll, 1000039ll, 1000081ll})
+            refused += !s.add(cFraction(1, prime));
+        QVERIFY(refused > 0);
+        QVERIFY(s.fraction());
+        QVERIFY(s.toDouble() > 5.0 && s.toDouble() < 5.00001);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_HistoryStats)
+#include "tst_history_stats.moc"
