@@ -8,6 +8,7 @@
 #include "windows/cBlockingDealPause.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -20,6 +21,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    // Names the player's data folder, where the hand history is kept.
+    QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));
     installFontSubstitutions();
     installTableFont();
 
@@ -29,7 +32,8 @@ int main(int argc, char* argv[]) {
     cBlockingDealPause pause;
     cMessageBoxMessenger messenger;
     cDialogRunner dialogs;
-    MainWindow table({random, settings, sound, pause, messenger, dialogs});
+    MainWindow table({random, settings, sound, pause, messenger, dialogs, QStringLiteral("."),
+                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
     table.Form_Load();
     table.show();
     return app.exec();

@@ -6,7 +6,12 @@
 #include "coach/cCoachSettings.h"
 #include "coach/frmCoach.h"
 #include "dialogs/frmResetBalance.h"
+#include "history/cHistory.h"
+#include "history/cHistoryReader.h"
 #include "sound/frmSoundManager.h"
+#include "stats/cMistakeModel.h"
+#include "stats/frmReview.h"
+#include "stats/frmStatistics.h"
 #include "windows/MainWindow.h"
 
 #include <QAbstractItemView>
@@ -18,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -56,8 +63,9 @@ struct Table {
                                    it.value());
     }
     MainWindow& load() {
-        window = std::make_unique<MainWindow>(
-            cTableServices{random, *settings, output, pause, messenger, dialogs, dir.path()});
+        window = std::make_unique<MainWindow>(cTableServices{random, *settings, output, pause,
+                                                             messenger, dialogs, dir.path(),
+                                                             dir.filePath(QStringLiteral("data"))});
         window->Form_Load();
         if (auto* manager = window->soundManager())
             QObject::connect(manager, &frmSoundManager::soundRequested,
@@ -821,6 +829,56 @@ private slots:
         QCOMPARE(said("lblLastWin", QAccessible::Description), QStringLiteral("Last win"));
         QCOMPARE(said("lblPlayWin", QAccessible::Description),
                  QStringLiteral("Payout of bet 2, the play spot"));
+    }
+
+    // Every settled hand and every reset goes to the history; F3 and F4 show
+    // it, and a double-click in the review takes that decision to the coach.
+    void historyStatisticsAndReview() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal({"9s", "9h", "4d", "Jc", "2h"});
+        t.click("cmdLetRide"); // riding a low pair: a mistake
+        t.click("cmdTakeDown");
+        t.dialogs.m_script = [](QDialog& d) {
+            static_cast<frmResetBalance&>(d).txtCreds()->setText(QStringLiteral("500"));
+            static_cast<frmResetBalance&>(d).cmdOK_Click();
+        };
+        t.click("cmdReset");
+        t.deal(kTens);
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+
+        const cHistoryLog log = cHistoryReader::readFiles(w.history()->files());
+        QCOMPARE(log.entries.size(), std::size_t(3));
+        QVERIFY(std::holds_alternative<cHandRecord>(log.entries[0]));
+        QCOMPARE(std::get<cBalanceReset>(log.entries[1]).balance, 500);
+        QCOMPARE(std::get<cHandRecord>(log.entries[2]).balanceAfter, w.table().credits());
+
+        QTest::keyClick(w.windowHandle(), Qt::Key_F3);
+        auto* statistics = w.findChild<frmStatistics*>();
+        QVERIFY(statistics);
+        QTRY_VERIFY(statistics->isVisible());
+        QCOMPARE(statistics->figures()->item(frmStatistics::Hands, frmStatistics::Session)->text(),
+                 QStringLiteral("2"));
+
+        QTest::keyClick(w.windowHandle(), Qt::Key_F4);
+        auto* review = w.findChild<frmReview*>();
+        QVERIFY(review);
+        QTRY_VERIFY(review->isVisible());
+        QCOMPARE(review->model()->rowCount(), 1);
+        QTableView* list = review->table();
+        QVERIFY(QTest::qWaitForWindowExposed(review));
+        const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+        // As a real double-click arrives: a click, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+        QVERIFY(w.coachWindow());
+        QTRY_VERIFY(w.coachWindow()->isVisible());
+        QCOMPARE(w.coachWindow()->shownAdvice()->visibleCards, 3);
+        QCOMPARE(w.coachWindow()->shownAdvice()->cards[0], card(QStringLiteral("9s")));
     }
 
     void missingPictureIsNamedAndTheTableStaysUsable() {

@@ -64,6 +64,14 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         ++m_count;
     }
+    bool ask(const QString& question) override {
+        showMessage(question);
+        return false;
+    }
+    int choose(const QString& question, const QStringList&, int, int escapeChoice) override {
+        showMessage(question);
+        return escapeChoice;
+    }
     int m_count = 0;
 };
 
@@ -112,7 +120,9 @@ int main(int argc, char* argv[]) {
     table.Form_Load();
     table.show();
 
-    // Until the table records its own history, follow it from here.
+    // The table is given no data folder, so it records nothing itself; the
+    // history is kept from here instead, which lets a second session begin
+    // halfway through without a second table.
     auto history = std::make_unique<cHistory>(dataFolder, settingsFolder);
     cCoachTracker tracker(table.table());
     QObject::connect(&tracker, &cCoachTracker::handJudged,

@@ -5,7 +5,6 @@
 #include "cValueLabel.h"
 #include "cards/CardNames.h"
 #include "cards/HandNames.h"
-#include "pictures/PictureLoader.h"
 #include "coach/cCoachSettings.h"
 #include "coach/cCoachTracker.h"
 #include "coach/cVerdict.h"
@@ -14,10 +13,14 @@
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
+#include "history/cHistory.h"
+#include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
 #include "sound/frmSoundManager.h"
+#include "stats/frmReview.h"
+#include "stats/frmStatistics.h"
 #include "table/cControlStates.h"
 
 #include <QAccessible>
@@ -91,6 +94,17 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     m_background = loadPicture(QStringLiteral(":/artwork/table.png"), devicePixelRatioF());
     m_coachTracker = new cCoachTracker(m_table, &QDateTime::currentDateTimeUtc, this);
     m_coachSettings = std::make_unique<cCoachSettings>(m_services.settings.folder());
+    if (!m_services.dataFolder.isEmpty()) {
+        m_history = new cHistory(m_services.dataFolder, m_services.settings.folder(),
+                                 &QDateTime::currentDateTimeUtc, this);
+        connect(m_coachTracker, &cCoachTracker::handJudged, m_history, &cHistory::record);
+        connect(&m_table, &cTable::balanceReset, m_history, &cHistory::recordReset);
+        // Said once, after the hand that could not be written has settled.
+        connect(
+            m_history, &cHistory::failed, this,
+            [this](const QString& message) { m_services.messenger.showMessage(message); },
+            Qt::QueuedConnection);
+    }
     buildControls();
     connectTable();
 }
@@ -136,17 +150,35 @@ void MainWindow::buildControls() {
         {&MainWindow::m_lblLastWin, "lblLastWin", " - ", {1050, 1215, 975, 255}, "Last win"},
         {&MainWindow::m_lblCredits, "lblCredits", "0000", {1050, 1560, 975, 255}, "Balance"},
         {&MainWindow::m_lblBonus, "lblBonus", "0000", {2400, 1560, 975, 255}, "Bonus"},
-        {&MainWindow::m_lblPairPlusBet, "lblPairPlusBet", "5", {4250, 3135, 735, 255},
+        {&MainWindow::m_lblPairPlusBet,
+         "lblPairPlusBet",
+         "5",
+         {4250, 3135, 735, 255},
          "Stake on bet 3, the pair plus spot"},
-        {&MainWindow::m_lblAnteBet, "lblAnteBet", "5", {4250, 3615, 735, 255},
+        {&MainWindow::m_lblAnteBet,
+         "lblAnteBet",
+         "5",
+         {4250, 3615, 735, 255},
          "Stake on bet 1, the ante spot"},
-        {&MainWindow::m_lblPlayBet, "lblPlayBet", "5", {4250, 4095, 735, 255},
+        {&MainWindow::m_lblPlayBet,
+         "lblPlayBet",
+         "5",
+         {4250, 4095, 735, 255},
          "Stake on bet 2, the play spot"},
-        {&MainWindow::m_lblPairPlusWin, "lblPairPlusWin", "000", {6160, 3135, 735, 255},
+        {&MainWindow::m_lblPairPlusWin,
+         "lblPairPlusWin",
+         "000",
+         {6160, 3135, 735, 255},
          "Payout of bet 3, the pair plus spot"},
-        {&MainWindow::m_lblAnteWin, "lblAnteWin", "000", {6160, 3615, 735, 255},
+        {&MainWindow::m_lblAnteWin,
+         "lblAnteWin",
+         "000",
+         {6160, 3615, 735, 255},
          "Payout of bet 1, the ante spot"},
-        {&MainWindow::m_lblPlayWin, "lblPlayWin", "000", {6160, 4095, 735, 255},
+        {&MainWindow::m_lblPlayWin,
+         "lblPlayWin",
+         "000",
+         {6160, 4095, 735, 255},
          "Payout of bet 2, the play spot"},
     };
     for (const ValueLabel& v : valueLabels) {
@@ -166,7 +198,10 @@ void MainWindow::buildControls() {
     };
     const Picture pictures[] = {
         {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", {2520, 1200, 630, 225}, "Bonus"},
-        {&MainWindow::m_picPairPlusWin, "picPairPlusWin", "win_yellow", {5160, 3120, 735, 375},
+        {&MainWindow::m_picPairPlusWin,
+         "picPairPlusWin",
+         "win_yellow",
+         {5160, 3120, 735, 375},
          "Paid"},
         {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", {5160, 3615, 735, 375}, "Paid"},
         {&MainWindow::m_picFold2, "picFold2", "fold", {5160, 3615, 735, 375}, "Folded"},
@@ -306,10 +341,19 @@ void MainWindow::buildControls() {
         m_lblCoach->setFont(face);
     }
     m_lblCoach->hide();
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            &MainWindow::askCoach);
-    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
-            &MainWindow::openCoach);
+    // The coach's and the statistics' keys work from any of the game's
+    // windows, so F4 still opens the review while the statistics have the keys.
+    const std::pair<Qt::Key, void (MainWindow::*)()> keys[] = {
+        {Qt::Key_F1, &MainWindow::askCoach},
+        {Qt::Key_F2, &MainWindow::openCoach},
+        {Qt::Key_F3, &MainWindow::openStatistics},
+        {Qt::Key_F4, &MainWindow::openReview},
+    };
+    for (const auto& [key, action] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    }
 
     QWidget* order[] = {m_hand1[0],     m_hand1[1],   m_hand1[2],      m_hand1[3],
                         m_hand1[4],     m_cmdMaxBet,  m_cmdDeal,       m_cmdCashOut,
@@ -371,7 +415,8 @@ void MainWindow::Form_Load() {
         m_sounds = new cTableSounds(*m_soundManager, m_services.random, this);
         m_sounds->follow(m_table);
         m_table.buildDeck();
-        m_cardBack = loadCardPicture(cardsFolder(), QStringLiteral("back.gif"), devicePixelRatioF());
+        m_cardBack =
+            loadCardPicture(cardsFolder(), QStringLiteral("back.gif"), devicePixelRatioF());
         showState(); // the back on all five cards
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         m_cardManager->init(m_table.deck());
@@ -550,11 +595,10 @@ std::optional<Decision> MainWindow::checkWithCoach(Decision chosen) {
                  riding ? QStringLiteral("riding") : QStringLiteral("taking it down"),
                  centsText(advice->costCents(stake)), advice->reason.text());
     enum Choice { Anyway, Better, Back };
-    const QStringList choices{riding ? QStringLiteral("Ride anyway")
-                                     : QStringLiteral("Take down anyway"),
-                              riding ? QStringLiteral("Take down instead")
-                                     : QStringLiteral("Ride instead"),
-                              QStringLiteral("Go back")};
+    const QStringList choices{
+        riding ? QStringLiteral("Ride anyway") : QStringLiteral("Take down anyway"),
+        riding ? QStringLiteral("Take down instead") : QStringLiteral("Ride instead"),
+        QStringLiteral("Go back")};
     // Going back is the default: Enter or Esc pressed in haste changes nothing.
     switch (m_services.messenger.choose(question, choices, Back, Back)) {
     case Anyway:
@@ -660,6 +704,37 @@ void MainWindow::openCoach() {
     }
     showCoach();
     m_coach->showBesideTable();
+}
+
+void MainWindow::openStatistics() {
+    if (!m_history)
+        return;
+    if (!m_statistics) {
+        m_statistics = new frmStatistics(*m_history, m_services.messenger, this);
+        m_statistics->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
+}
+
+void MainWindow::openReview() {
+    if (!m_history)
+        return;
+    if (!m_review) {
+        m_review = new frmReview(*m_history, this);
+        m_review->setAttribute(Qt::WA_DeleteOnClose);
+        // A double-click shows that decision in the Coach window.
+        connect(m_review, &frmReview::decisionPicked, this,
+                [this](const QList<qint16>& cards, bool bet1Standing) {
+                    openCoach();
+                    m_coach->pickCards(std::span<const qint16>(cards.constData(), cards.size()),
+                                       bet1Standing);
+                });
+    }
+    m_review->show();
+    m_review->raise();
+    m_review->activateWindow();
 }
 
 void MainWindow::showCoach() {

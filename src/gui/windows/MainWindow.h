@@ -18,6 +18,9 @@ class QPushButton;
 class cCardManager;
 class cCoachSettings;
 class cCoachTracker;
+class cHistory;
+class frmReview;
+class frmStatistics;
 class frmCoach;
 class cTableSounds;
 class cValueLabel;
@@ -60,6 +63,10 @@ public:
     void askCoach();
     // F2: the Coach window beside the table.
     void openCoach();
+    // F3: statistics of the history; F4: the review of mistakes.
+    void openStatistics();
+    void openReview();
+    cHistory* history() const { return m_history; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,6 +109,9 @@ private:
     cCoachTracker* m_coachTracker = nullptr;
     std::unique_ptr<cCoachSettings> m_coachSettings;
     QPointer<frmCoach> m_coach;
+    cHistory* m_history = nullptr;
+    QPointer<frmStatistics> m_statistics;
+    QPointer<frmReview> m_review;
     bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;

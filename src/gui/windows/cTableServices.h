@@ -21,4 +21,7 @@ struct cTableServices {
     cDialogRunner& dialogs;
     // The folder holding Cards/ and Sounds/: the working directory in play.
     QString assetFolder = QStringLiteral(".");
+    // Where the hand history is kept (the player's data folder in play).
+    // Empty: nothing is recorded, as in tests that do not ask for it.
+    QString dataFolder = {};
 };
