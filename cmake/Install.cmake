@@ -3,11 +3,14 @@
 # .deb with `cpack -G DEB`.
 #
 #   <prefix>/bin/vorlax-let-it-ride                       launcher script
+#   <prefix>/bin/lir-odds                                 the odds under perfect play
 #   <prefix>/libexec/vorlax-let-it-ride/vorlax-let-it-ride  the program
 #   <prefix>/share/vorlax-let-it-ride/{Cards,Sounds}/     what it reads
 #   <prefix>/share/applications/vorlax-let-it-ride.desktop
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/vorlax-let-it-ride.png  n = 16 .. 512
-#   <prefix>/share/doc/vorlax-let-it-ride/                licences
+#   <prefix>/share/metainfo/org.vorlax.LetItRide.metainfo.xml  software centre entry
+#   <prefix>/share/man/man6/{vorlax-let-it-ride,lir-odds}.6.gz
+#   <prefix>/share/doc/vorlax-let-it-ride/                licences, copyright, changelog
 #
 # The game finds Cards/ and Sounds/ in its working directory, so the program
 # itself is not put on the PATH: the launcher changes into the data folder and
@@ -16,10 +19,16 @@
 
 include(GNUInstallDirs)
 
+# Named in the package, its changelog and its copyright file.
+set(LIR_PACKAGE_MAINTAINER "The Vorlax Let-It-Ride developers <vorlax-let-it-ride@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+
 set(LIR_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${LIR_PROGRAM})
 set(LIR_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/${LIR_PROGRAM})
 
 install(TARGETS ${LIR_PROGRAM} RUNTIME DESTINATION ${LIR_INSTALL_PROGRAM_DIR})
+# lir-odds reads nothing from its working folder, so it goes on the PATH as it is.
+install(TARGETS lir-odds RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Only the asset folders whose generators are part of this build: each of
 # them is built together with the program, so it exists once the build is done.
@@ -61,16 +70,56 @@ set(LIR_ICON_SIZES \"${LIR_ICON_SIZES}\")
 ")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/packaging/InstallDesktopEntry.cmake)
 
+# Software centres find the game by this id; the file must be named after it,
+# and its <launchable> names the menu entry written above.
+set(LIR_APPSTREAM_ID org.vorlax.LetItRide)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${LIR_PROGRAM}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo RENAME ${LIR_APPSTREAM_ID}.metainfo.xml)
+
+# Manual pages and the Debian changelog are installed compressed, as Debian
+# wants them; -n leaves the name and time out, so the same page gives the same
+# bytes on every build.
+find_program(LIR_GZIP gzip REQUIRED)
+set(LIR_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+function(lir_gzip source out)
+    get_filename_component(name ${source} NAME)
+    set(compressed ${LIR_PACKAGING_OUT}/${name}.gz)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND ${LIR_GZIP} -9n -c ${source} > ${compressed}
+        DEPENDS ${source} VERBATIM)
+    set(${out} ${compressed} PARENT_SCOPE)
+endfunction()
+
+lir_gzip(${PROJECT_SOURCE_DIR}/packaging/${LIR_PROGRAM}.6 LIR_GAME_MAN_PAGE)
+lir_gzip(${PROJECT_SOURCE_DIR}/packaging/lir-odds.6 LIR_ODDS_MAN_PAGE)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in
+    ${LIR_PACKAGING_OUT}/changelog.Debian @ONLY)
+lir_gzip(${LIR_PACKAGING_OUT}/changelog.Debian LIR_CHANGELOG)
+add_custom_target(lir_compressed_docs ALL
+    DEPENDS ${LIR_GAME_MAN_PAGE} ${LIR_ODDS_MAN_PAGE} ${LIR_CHANGELOG})
+install(FILES ${LIR_GAME_MAN_PAGE} ${LIR_ODDS_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
 # GNUInstallDirs' DOCDIR is named after the CMake project; the package and
 # everything else installed are named after the program.
 set(LIR_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${LIR_PROGRAM})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${LIR_INSTALL_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/cards/LICENSE
     DESTINATION ${LIR_INSTALL_DOC_DIR} RENAME LICENSE.card-art)
+install(FILES ${LIR_CHANGELOG} DESTINATION ${LIR_INSTALL_DOC_DIR})
+
+# The machine-readable copyright file Debian asks for, with the MIT text taken
+# from LICENSE in the form the format wants: each line indented, and a blank
+# line written as " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE lir_licence)
+string(REGEX REPLACE "^.*\n(Permission is hereby granted)" "\\1" lir_licence "${lir_licence}")
+string(STRIP "${lir_licence}" lir_licence)
+string(REPLACE "\n\n" "\n.\n" lir_licence "${lir_licence}")
+string(REPLACE "\n" "\n " LIR_COPYRIGHT_EXPAT " ${lir_licence}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${LIR_PACKAGING_OUT}/copyright @ONLY)
+install(FILES ${LIR_PACKAGING_OUT}/copyright DESTINATION ${LIR_INSTALL_DOC_DIR})
 
 # Debian package: `cpack -G DEB` in the build folder.
-set(LIR_PACKAGE_MAINTAINER "The Vorlax Let-It-Ride developers <vorlax-let-it-ride@example.org>"
-    CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${LIR_PROGRAM})
 set(CPACK_PACKAGE_VENDOR "The Vorlax Let-It-Ride developers")
@@ -83,6 +132,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "a balance that survives between runs.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/DebianGamesLayout.cmake)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -93,6 +143,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # opens on X11) and the fonts the table is laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# In a Wayland session the game then runs natively instead of through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # Sound goes to whatever PulseAudio-compatible server the desktop runs.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pulseaudio | pipewire-pulse")
 include(CPack)

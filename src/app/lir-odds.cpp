@@ -8,18 +8,27 @@
 #include <cstring>
 
 namespace {
-const char* const kUsage = "Usage: lir-odds\n"
+const char* const kUsage = "Usage: lir-odds [--help] [--version]\n"
                            "Prints the exact odds of the game under perfect play.\n";
+
+bool isOption(const char* argument, const char* shortName, const char* longName) {
+    return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
 }
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 2 && isOption(argv[1], "-h", "--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && isOption(argv[1], "-v", "--version")) {
+        std::printf("lir-odds %s\n", LIR_VERSION);
+        return 0;
+    }
     if (argc > 1) {
-        const bool help =
-            argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
-        if (!help)
-            std::fprintf(stderr, "lir-odds takes no arguments.\n");
-        std::fputs(kUsage, help ? stdout : stderr);
-        return help ? 0 : 2;
+        std::fprintf(stderr, "lir-odds takes no arguments but --help or --version.\n");
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     for (const QString& line : cGameAnalysis::compute().report())
         std::printf("%s\n", qPrintable(line));

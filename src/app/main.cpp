@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "audio/cQtSoundOutput.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
@@ -12,9 +13,16 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Names the folders QStandardPaths gives the game, e.g. its data folder
+    // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
+    QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));
+    const cCommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (!commandLine.platformGiven && platform.isEmpty() &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fputs("There is no display to open the table on: start it from a desktop session, "
                    "or under a virtual display with xvfb-run.\n",
                    stderr);

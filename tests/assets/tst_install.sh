@@ -132,6 +132,29 @@ elif [ -n "$icon" ]; then
     fail "entry names Icon=$icon but no icon was installed"
 fi
 
+# --- what the desktop and man read ------------------------------------------
+# The software centre entry is named after its id and launches the menu
+# entry installed above.
+metainfo_files=("$prefix"/share/metainfo/*.metainfo.xml)
+if [ ${#metainfo_files[@]} -ne 1 ] || [ ! -f "${metainfo_files[0]}" ]; then
+    fail "share/metainfo has ${#metainfo_files[@]} metainfo files, not one"
+else
+    metainfo=${metainfo_files[0]}
+    id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
+    [ "$(basename "$metainfo")" = "$id.metainfo.xml" ] ||
+        fail "$(basename "$metainfo") is not named after its id '$id'"
+    grep -qF "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $(basename "$entry")"
+fi
+for page in "$name" lir-odds; do
+    man_page=$prefix/share/man/man6/$page.6.gz
+    if [ ! -f "$man_page" ]; then
+        fail "no manual page at $man_page"
+    elif ! gzip -dc "$man_page" | cmp -s - "$source_dir/packaging/$page.6"; then
+        fail "$man_page is not packaging/$page.6 compressed"
+    fi
+done
+
 for licence in LICENSE:LICENSE resources/cards/LICENSE:LICENSE.card-art; do
     cmp -s "$source_dir/${licence%%:*}" "$prefix/share/doc/$name/${licence#*:}" ||
         fail "share/doc/$name/${licence#*:} is not ${licence%%:*}"
@@ -201,6 +224,14 @@ check_started() { # working folder, log name, how it was started
 check_started "$work_dir" menu "started from the menu entry"
 # From a terminal: the launcher on the PATH, from any folder.
 check_started "$tmp/elsewhere" terminal "started from another folder"
+
+# lir-odds reads nothing from its folder, so it runs from anywhere on the PATH.
+odds=$prefix/bin/lir-odds
+if [ ! -x "$odds" ]; then
+    fail "no lir-odds in $prefix/bin"
+elif ! (cd "$tmp/elsewhere" && "$odds" >"$tmp/odds.txt" 2>&1) || ! grep -q '^House edge' "$tmp/odds.txt"; then
+    fail "the installed lir-odds did not print the odds: $(head -n 3 "$tmp/odds.txt")"
+fi
 
 # The check above must be able to fail: with a card gone from the installed
 # folder the same start has to end at the message box.

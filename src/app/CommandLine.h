@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+// What the game's command line asks for. It is read before Qt starts, so that
+// --help, --version and a mistyped option answer at once, on a terminal with
+// no display as well as on a desktop.
+struct cCommandLine {
+    // Set when the program is to stop with this status: after the help or the
+    // version was printed (0), or after a bad option or argument (2).
+    std::optional<int> exitStatus;
+    // Qt's -platform option was given, so Qt chooses the display and the
+    // environment's DISPLAY and QT_QPA_PLATFORM do not matter.
+    bool platformGiven = false;
+};
+
+// Reads the arguments and prints the help, the version or the error itself.
+// Qt's own options (-platform, -style, ...) are accepted and left in argv for
+// QApplication.
+cCommandLine readCommandLine(int argc, char* argv[]);
