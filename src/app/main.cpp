@@ -29,8 +29,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
-    // Names the player's data folder, where the hand history is kept.
-    QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));
     installFontSubstitutions();
     installTableFont();
 
