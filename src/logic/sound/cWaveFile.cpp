@@ -1,6 +1,7 @@
 #include "cWaveFile.h"
 
-#include <QFile>
+#include "files/RegularFile.h"
+
 #include <QtEndian>
 
 namespace {
@@ -13,10 +14,10 @@ quint16 u16(const QByteArray& b, qsizetype at) {
 } // namespace
 
 std::optional<cWaveFile> cWaveFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readRegularFile(path, kMaxFileBytes);
+    if (!bytes)
         return std::nullopt;
-    return parse(file.readAll());
+    return parse(*bytes);
 }
 
 std::optional<cWaveFile> cWaveFile::parse(const QByteArray& bytes) {
@@ -36,7 +37,8 @@ std::optional<cWaveFile> cWaveFile::parse(const QByteArray& bytes) {
                 return std::nullopt;
             wave.channels = u16(bytes, body + 2);
             wave.sampleRate = int(u32(bytes, body + 4));
-            haveFormat = wave.channels > 0 && wave.sampleRate > 0;
+            haveFormat = wave.channels > 0 && wave.channels <= kMaxChannels &&
+                         wave.sampleRate >= kMinSampleRate && wave.sampleRate <= kMaxSampleRate;
         } else if (id == "data") {
             if (!haveFormat)
                 return std::nullopt;
