@@ -15,6 +15,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// An operation for a worker that returns only when the test lets it.
+class cStuckCall : public QObject {
+    Q_OBJECT
+public:
+    cStuckCall(QSemaphore& started, QSemaphore& release) : m_started(started), m_release(release) {}
+    Q_INVOKABLE void run(qint16) {
+        m_started.release();
+        m_release.acquire();
+    }
+
+private:
+    QSemaphore& m_started;
+    QSemaphore& m_release;
+};
+
 namespace {
 // Waits until the manager's worker has handed its sound to the output.
 QStringList playedAfterWorkers(frmSoundManager& manager, cRecordingOutput& output) {
@@ -206,6 +221,21 @@ private slots:
         QVERIFY(!manager.isPlaying());
     }
 
+    // A call that ignores the interrupt is left behind: quitting must neither
+    // hang on it nor abort (a running thread must never be destroyed).
+    void workerLeavesACallThatWillNotStop() {
+        QSemaphore started, release;
+        cStuckCall target(started, release);
+        {
+            cWorker worker; // no interrupt: nothing can make the call return
+            QVERIFY(worker.startWorkerCall(&target, "run", 0));
+            QVERIFY(started.tryAcquire(1, 5000));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "A sound did not stop in time; quitting without waiting for it.");
+        }
+        release.release(); // lets the thread left behind finish
+    }
+
     void workerRefusesUnknownOperations() {
         cWorker worker;
         QObject target;
@@ -262,7 +292,8 @@ private slots:
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("1.wav")));
         } else {
             const qsizetype header = waveBytes(1, 44100, 0).size();
-            const qsizetype data = cWaveFile::kMaxFileBytes - header + (kind == QLatin1String("huge") ? 2 : 0);
+            const qsizetype data =
+                cWaveFile::kMaxFileBytes - header + (kind == QLatin1String("huge") ? 2 : 0);
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             QVERIFY(f.write(waveBytes(1, 44100, data)) > 0);

@@ -1,16 +1,26 @@
 #include "cWorker.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
 
 namespace {
-constexpr int kStopWaitMs = 5000;
-}
+// Interrupted calls return at once; the limit is for one that cannot.
+constexpr int kStopWaitMs = 2000;
+} // namespace
 
 cWorker::cWorker(std::function<void()> interrupt) : m_interrupt(std::move(interrupt)) {}
 
 cWorker::~cWorker() {
-    stopWorkerCall(0);
+    if (stopWorkerCall(0))
+        return;
+    // A call that would not return must not take the program down with it
+    // (destroying a running thread aborts): leave it to the process's end.
+    QMutexLocker lock(&m_mutex);
+    qWarning("A sound did not stop in time; quitting without waiting for it.");
+    for (auto& t : m_threads)
+        (void)t.release();
+    m_threads.clear();
 }
 
 void cWorker::reapFinished() {
@@ -48,9 +58,10 @@ bool cWorker::stopWorkerCall(qint16) {
     if (m_interrupt && isWorkerBusy())
         m_interrupt();
     QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(kStopWaitMs); // for all of them together
     bool allStopped = true;
     for (const auto& t : m_threads)
-        allStopped = t->wait(kStopWaitMs) && allStopped;
+        allStopped = t->wait(deadline) && allStopped;
     reapFinished();
     return allStopped;
 }
