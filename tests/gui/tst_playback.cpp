@@ -1,4 +1,5 @@
 #include "audio/cQtSoundOutput.h"
+#include "cTestThread.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -194,17 +195,15 @@ private:
 qint64 playBounded(cQtSoundOutput& output, const QString& path, int limitMs) {
     QElapsedTimer timer;
     timer.start();
-    std::unique_ptr<QThread> player(QThread::create([&] { output.play(path); }));
-    player->start();
-    if (player->wait(limitMs))
+    cTestThread player([&] { output.play(path); });
+    if (player.waitFor(limitMs))
         return timer.elapsed();
     output.stop();
     // A reader stuck opening a FIFO is freed once a writer turns up and leaves.
     const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
     if (writer >= 0)
         ::close(writer);
-    player->wait();
-    return -1;
+    return -1; // the player is waited for as it goes
 }
 } // namespace
 
@@ -234,35 +233,29 @@ private slots:
     // A newer sound, or a stop, releases whoever waits for the older one.
     void newerSoundStopsTheOlder() {
         cQtSoundOutput output(m_alert);
-        QThread* worker = QThread::create([&] { output.play(m_long); });
-        worker->start();
+        cTestThread worker([&] { output.play(m_long); });
         QTest::qWait(300);
         output.play(m_short);
-        QVERIFY(worker->wait(3000)); // far less than the long sound's six seconds
-        delete worker;
+        QVERIFY(worker.waitFor(3000)); // far less than the long sound's six seconds
     }
 
     void stopReleasesTheWaitingPlay() {
         cQtSoundOutput output(m_alert);
-        QThread* worker = QThread::create([&] { output.play(m_long); });
-        worker->start();
+        cTestThread worker([&] { output.play(m_long); });
         QTest::qWait(300);
         output.stop();
-        QVERIFY(worker->wait(3000));
-        delete worker;
+        QVERIFY(worker.waitFor(3000));
     }
 
     // However the server behaves (none, stalled, working), a play returns and
     // so does tearing the output down: the game must be able to quit. The
     // limit only tells a hang from a slow start; it is no speed target.
     void playAndTeardownReturn() {
-        auto* output = new cQtSoundOutput(m_alert);
-        std::unique_ptr<QThread> quitter(QThread::create([&] {
-            output->play(m_short);
-            delete output;
-        }));
-        quitter->start();
-        QVERIFY2(quitter->wait(15000), "playing and tearing down the output hung");
+        cTestThread quitter([this] {
+            cQtSoundOutput output(m_alert);
+            output.play(m_short);
+        });
+        QVERIFY2(quitter.waitFor(15000), "playing and tearing down the output hung");
     }
 
     // Through a real sound server: the samples reach the output, play()

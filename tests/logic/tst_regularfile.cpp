@@ -1,10 +1,10 @@
+#include "cTestThread.h"
 #include "files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,15 +89,12 @@ private slots:
         QString error;
         // On a thread of its own, so a read that blocks fails here instead of
         // hanging the whole run.
-        std::unique_ptr<QThread> reader(
-            QThread::create([&] { bytes = readRegularFile(full, kLimit, &error); }));
-        reader->start();
-        if (!reader->wait(5000)) {
+        cTestThread reader([&] { bytes = readRegularFile(full, kLimit, &error); });
+        if (!reader.waitFor(5000)) {
             // Turning up as the FIFO's writer, then leaving, frees the reader.
             const int writer = ::open(QFile::encodeName(full).constData(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0)
                 ::close(writer);
-            reader->wait();
             QFAIL("reading blocked");
         }
         QVERIFY2(!bytes, "read something that should have been refused");

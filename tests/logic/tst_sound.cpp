@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "cTestThread.h"
 #include "sound/cWaveFile.h"
 #include "sound/cWorker.h"
 #include "sound/frmSoundManager.h"
@@ -9,25 +10,45 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// An operation for a worker that returns only when the test lets it.
+// An operation for a worker that returns only when the test lets it. The
+// standard library's locks, so ThreadSanitizer sees when the call is over.
 class cStuckCall : public QObject {
     Q_OBJECT
 public:
-    cStuckCall(QSemaphore& started, QSemaphore& release) : m_started(started), m_release(release) {}
     Q_INVOKABLE void run(qint16) {
-        m_started.release();
-        m_release.acquire();
+        std::unique_lock lock(m_mutex);
+        m_state = State::Running;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_state == State::LetGo; });
+        m_state = State::Returned;
+        m_changed.notify_all();
+    }
+    bool waitUntilRunning(int milliseconds) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [this] { return m_state == State::Running; });
+    }
+    // Lets the call return and waits until it has.
+    void letGo() {
+        std::unique_lock lock(m_mutex);
+        m_state = State::LetGo;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_state == State::Returned; });
     }
 
 private:
-    QSemaphore& m_started;
-    QSemaphore& m_release;
+    enum class State { Waiting, Running, LetGo, Returned };
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state = State::Waiting;
 };
 
 namespace {
@@ -224,16 +245,15 @@ private slots:
     // A call that ignores the interrupt is left behind: quitting must neither
     // hang on it nor abort (a running thread must never be destroyed).
     void workerLeavesACallThatWillNotStop() {
-        QSemaphore started, release;
-        cStuckCall target(started, release);
+        cStuckCall target;
         {
             cWorker worker; // no interrupt: nothing can make the call return
             QVERIFY(worker.startWorkerCall(&target, "run", 0));
-            QVERIFY(started.tryAcquire(1, 5000));
+            QVERIFY(target.waitUntilRunning(5000));
             QTest::ignoreMessage(QtWarningMsg,
                                  "A sound did not stop in time; quitting without waiting for it.");
         }
-        release.release(); // lets the thread left behind finish
+        target.letGo(); // the thread left behind returns before its target goes
     }
 
     void workerRefusesUnknownOperations() {
@@ -299,14 +319,12 @@ private slots:
             QVERIFY(f.write(waveBytes(1, 44100, data)) > 0);
         }
         std::optional<cWaveFile> wave;
-        std::unique_ptr<QThread> reader(QThread::create([&] { wave = cWaveFile::read(path); }));
-        reader->start();
-        if (!reader->wait(5000)) {
+        cTestThread reader([&] { wave = cWaveFile::read(path); });
+        if (!reader.waitFor(5000)) {
             // Turning up as the FIFO's writer, then leaving, frees the reader.
             const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0)
                 ::close(writer);
-            reader->wait();
             QFAIL("reading the sound blocked");
         }
         QCOMPARE(bool(wave), kind == QLatin1String("largest"));

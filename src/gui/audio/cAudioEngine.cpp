@@ -1,13 +1,15 @@
 #include "cAudioEngine.h"
 
 #include "cPlaybackState.h"
-#include "sound/cWaveFile.h"
+#include "threads/TsanHandOff.h"
+#include "threads/cTsanUnchecked.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
+#include <QMetaObject>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -26,19 +28,46 @@ cAudioEngine::~cAudioEngine() {
     close();
 }
 
+void cAudioEngine::requestPlay(quint64 generation, cWaveFile wave) {
+    post({generation, std::move(wave)});
+}
+
+void cAudioEngine::requestStop(quint64 generation) {
+    post({generation, std::nullopt});
+}
+
+void cAudioEngine::post(cRequest request) {
+    {
+        std::lock_guard lock(m_requestsMutex);
+        m_requests.push_back(std::move(request));
+    }
+    // The wake-up travels as an event that this thread makes and the audio
+    // thread deletes, through Qt's event queue, which ThreadSanitizer does
+    // not see into. Invoked by name, so that no functor of ours is read there.
+    tsanHandOff(this);
+    QMetaObject::invokeMethod(this, "takeRequests", Qt::QueuedConnection);
+}
+
+void cAudioEngine::takeRequests() {
+    tsanTakeOver(this); // see post()
+    std::deque<cRequest> requests;
+    {
+        std::lock_guard lock(m_requestsMutex);
+        requests.swap(m_requests);
+    }
+    for (const cRequest& request : requests) {
+        if (request.wave)
+            start(request.generation, *request.wave);
+        else
+            stopUpTo(request.generation);
+    }
+}
+
 void cAudioEngine::start(quint64 generation, const cWaveFile& wave) {
     if (!m_state->isCurrent(generation))
         return; // a newer sound or a stop came while this one waited its turn
     close();
     m_generation = generation;
-    // The first call connects to the sound server, here on the audio thread.
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (!m_state->isCurrent(generation))
-        return; // connecting took long enough for the sound to be taken over
-    if (device.isNull()) {
-        end(); // nothing to play it on: the sound is over at once
-        return;
-    }
     QAudioFormat format;
     format.setSampleRate(wave.sampleRate);
     format.setChannelCount(wave.channels);
@@ -46,16 +75,8 @@ void cAudioEngine::start(quint64 generation, const cWaveFile& wave) {
     m_samples = wave.samples;
     m_buffer = std::make_unique<QBuffer>(&m_samples);
     m_buffer->open(QIODevice::ReadOnly);
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        // An underrun only delays the sound; a stopped stream with an error
-        // (the server went away) ends it.
-        if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
-            end();
-    });
-    m_sink->start(m_buffer.get());
-    if (m_sink->state() == QAudio::StoppedState || m_sink->error() != QAudio::NoError) {
-        end();
+    if (!openSink(format)) {
+        end(); // nothing to play it on: the sound is over at once
         return;
     }
     // The sink reports how much the server has played, but it may run ahead
@@ -64,13 +85,41 @@ void cAudioEngine::start(quint64 generation, const cWaveFile& wave) {
     // that buffer follows the sound, so that once the sink claims the
     // silence too, the whole sound has really been played. Nothing has been
     // read from the buffer yet: reading starts from the event loop.
+    qint64 bufferBytes = 0;
+    {
+        const cTsanUnchecked unchecked;
+        bufferBytes = m_sink->bufferSize();
+    }
     const qint64 frameBytes = format.bytesPerFrame();
-    qint64 tail = m_sink->bufferSize() + format.bytesForDuration(kTailMarginUs);
+    qint64 tail = bufferBytes + format.bytesForDuration(kTailMarginUs);
     tail += (frameBytes - tail % frameBytes) % frameBytes;
     m_samples.append(QByteArray(qsizetype(tail), '\0'));
     m_endUs = format.durationForBytes(qint32(m_samples.size()));
     m_processedUs = 0;
     m_positionCheck.start(int(kMinCheckMs), Qt::PreciseTimer, this);
+}
+
+bool cAudioEngine::openSink(const QAudioFormat& format) {
+    const quint64 generation = m_generation;
+    const cTsanUnchecked unchecked; // Qt Multimedia and PulseAudio's thread
+    // The first call connects to the sound server, here on the audio thread.
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || !m_state->isCurrent(generation))
+        return false; // no output, or connecting took so long the sound was taken over
+    m_sink = std::make_unique<QAudioSink>(device, format);
+    connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+        // An underrun only delays the sound; a stopped stream with an error
+        // (the server went away) ends it.
+        bool failed = false;
+        {
+            const cTsanUnchecked sinkUnchecked;
+            failed = state == QAudio::StoppedState && m_sink->error() != QAudio::NoError;
+        }
+        if (failed)
+            end();
+    });
+    m_sink->start(m_buffer.get());
+    return m_sink->state() != QAudio::StoppedState && m_sink->error() == QAudio::NoError;
 }
 
 void cAudioEngine::timerEvent(QTimerEvent* event) {
@@ -85,7 +134,11 @@ void cAudioEngine::timerEvent(QTimerEvent* event) {
 void cAudioEngine::checkPosition() {
     if (!m_sink)
         return;
-    const qint64 processed = m_sink->processedUSecs();
+    qint64 processed = 0;
+    {
+        const cTsanUnchecked unchecked;
+        processed = m_sink->processedUSecs();
+    }
     if (processed > m_processedUs) {
         m_processedUs = processed;
         m_state->progressed(m_generation);
@@ -112,6 +165,7 @@ void cAudioEngine::end() {
 void cAudioEngine::close() {
     m_positionCheck.stop();
     if (m_sink) {
+        const cTsanUnchecked unchecked;
         m_sink->disconnect(this);
         m_sink->stop();
         m_sink.reset();

@@ -4,8 +4,6 @@
 #include "cPlaybackState.h"
 #include "sound/cWaveFile.h"
 
-#include <QMetaObject>
-
 namespace {
 // How long a sound may go without getting anywhere before its play() gives
 // up. A sink that has rendered ahead in long blocks (a null sink, a desktop
@@ -49,17 +47,11 @@ void cQtSoundOutput::play(const QString& path) {
         return;
 
     const quint64 generation = m_state->takeOver(); // any older play() now returns
-    QMetaObject::invokeMethod(
-        m_engine,
-        [engine = m_engine, generation, w = std::move(*wave)] { engine->start(generation, w); },
-        Qt::QueuedConnection);
+    m_engine->requestPlay(generation, std::move(*wave));
     if (m_state->waitForEnd(generation, kStallMs) == cPlaybackState::Outcome::Stalled)
         stop(); // cut it off rather than hang
 }
 
 void cQtSoundOutput::stop() {
-    const quint64 generation = m_state->takeOver();
-    QMetaObject::invokeMethod(
-        m_engine, [engine = m_engine, generation] { engine->stopUpTo(generation); },
-        Qt::QueuedConnection);
+    m_engine->requestStop(m_state->takeOver());
 }

@@ -1,5 +1,7 @@
 #include "cWorker.h"
 
+#include "threads/TsanHandOff.h"
+
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -14,8 +16,8 @@ cWorker::cWorker(std::function<void()> interrupt) : m_interrupt(std::move(interr
 cWorker::~cWorker() {
     if (stopWorkerCall(0))
         return;
-    // A call that would not return must not take the program down with it
-    // (destroying a running thread aborts): leave it to the process's end.
+    // A call that would not return must not keep the program from ending
+    // (destroying its thread would wait for it): leave it to the process's end.
     QMutexLocker lock(&m_mutex);
     qWarning("A sound did not stop in time; quitting without waiting for it.");
     for (auto& t : m_threads)
@@ -24,7 +26,14 @@ cWorker::~cWorker() {
 }
 
 void cWorker::reapFinished() {
-    std::erase_if(m_threads, [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
+    std::erase_if(m_threads, [this](const std::unique_ptr<QThread>& t) {
+        if (!t->isFinished())
+            return false;
+        // Qt saw the thread finish; ThreadSanitizer needs telling before the
+        // call's captures are destroyed here.
+        tsanTakeOver(this);
+        return true;
+    });
 }
 
 bool cWorker::startWorkerCall(QObject* target, const char* operation, qint16 argument) {
@@ -35,9 +44,10 @@ bool cWorker::startWorkerCall(QObject* target, const char* operation, qint16 arg
     if (target->metaObject()->indexOfMethod(signature.constData()) < 0)
         return false;
     const QByteArray name(operation);
-    std::unique_ptr<QThread> thread(QThread::create([target, name, argument] {
+    std::unique_ptr<QThread> thread(QThread::create([this, target, name, argument] {
         QMetaObject::invokeMethod(target, name.constData(), Qt::DirectConnection,
                                   Q_ARG(qint16, argument));
+        tsanHandOff(this); // to whoever sees this thread finished
     }));
     QMutexLocker lock(&m_mutex);
     reapFinished();
@@ -51,6 +61,8 @@ bool cWorker::isWorkerBusy() const {
     for (const auto& t : m_threads)
         if (!t->isFinished())
             return true;
+    // All of them seen finished: what they did is the caller's to see now.
+    tsanTakeOver(this);
     return false;
 }
 
@@ -62,6 +74,7 @@ bool cWorker::stopWorkerCall(qint16) {
     bool allStopped = true;
     for (const auto& t : m_threads)
         allStopped = t->wait(deadline) && allStopped;
+    tsanTakeOver(this); // what the finished calls did is the caller's to see now
     reapFinished();
     return allStopped;
 }
