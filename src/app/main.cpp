@@ -1,15 +1,16 @@
+#include "audio/cQtSoundOutput.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
-#include "audio/cQtSoundOutput.h"
-#include "windows/cBlockingDealPause.h"
+#include "dialogs/cMessenger.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
-#include "dialogs/cMessenger.h"
+#include "windows/cBlockingDealPause.h"
 
 #include <QApplication>
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
+namespace {
+int runTable(int argc, char* argv[]) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -32,4 +33,10 @@ int main(int argc, char* argv[]) {
     table.Form_Load();
     table.show();
     return app.exec();
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Every object of the table, the sound output included, is gone by now.
+    return cQtSoundOutput::endProcess(runTable(argc, argv));
 }

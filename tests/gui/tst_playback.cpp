@@ -258,6 +258,28 @@ private slots:
         QVERIFY2(quitter.waitFor(15000), "playing and tearing down the output hung");
     }
 
+    // The game's way out after Cash Out, with a server that stopped
+    // answering: the process ends once the quitting sound is given up, instead
+    // of waiting out the sound library's own time-out as it exits.
+    void quitsPromptlyWhenTheServerStalls() {
+        QTemporaryDir dir;
+        const QString socket = dir.filePath(QStringLiteral("stalled"));
+        cStalledServer server(socket);
+        QProcess quitter;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+        quitter.setProcessEnvironment(environment);
+        quitter.start(QStringLiteral(LIR_QUIT_HELPER), {m_short, m_alert});
+        QVERIFY(quitter.waitForStarted(5000));
+        // The limit tells a quit from a wait on the library's thirty-second
+        // time-out; it is no speed target.
+        QVERIFY2(quitter.waitForFinished(15000), "the process lingered after its last sound");
+        QCOMPARE(quitter.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quitter.exitCode(), 0);
+        QVERIFY2(quitter.readAllStandardError().contains("The sound server does not answer"),
+                 "the server did not stall as it should have");
+    }
+
     // Through a real sound server: the samples reach the output, play()
     // returns only once the sound has ended, and a file that is missing or
     // not what it seems plays the alert.

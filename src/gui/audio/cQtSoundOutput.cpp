@@ -4,6 +4,10 @@
 #include "cPlaybackState.h"
 #include "sound/cWaveFile.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 // How long a sound may go without getting anywhere before its play() gives
 // up. A sink that has rendered ahead in long blocks (a null sink, a desktop
@@ -12,6 +16,8 @@ constexpr int kStallMs = 3000;
 // Closing the stream and ending the audio thread take milliseconds; only a
 // thread stuck in a call to a server that never answers takes longer.
 constexpr int kTeardownMs = 1000;
+
+std::atomic<bool> g_audioThreadLeftBehind{false};
 } // namespace
 
 cQtSoundOutput::cQtSoundOutput(QString alertPath)
@@ -36,7 +42,17 @@ cQtSoundOutput::~cQtSoundOutput() {
         // (and its engine, which shares the state) to the process's end.
         qWarning("The sound server does not answer; quitting without waiting for it.");
         (void)m_audioThread.release();
+        g_audioThreadLeftBehind = true;
     }
+}
+
+int cQtSoundOutput::endProcess(int status) {
+    if (!g_audioThreadLeftBehind)
+        return status;
+    // Everything of ours is saved and gone; only the library's teardown is
+    // skipped.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 void cQtSoundOutput::play(const QString& path) {

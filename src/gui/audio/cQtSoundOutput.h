@@ -24,6 +24,13 @@ public:
     void play(const QString& path) override;
     void stop() override;
 
+    // For main() to return, after every object of the program is gone: the
+    // status, or, when an output had to leave its audio thread stuck with a
+    // server that does not answer, no return at all: the process ends here,
+    // since the sound library's own teardown at exit would wait for that
+    // thread (some thirty seconds).
+    static int endProcess(int status);
+
 private:
     QString m_alertPath;
     std::shared_ptr<cPlaybackState> m_state;
