@@ -64,6 +64,16 @@ bool soundServerRunning() {
     return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The private server of scripts/with-sound-server, whose null sink takes no
+// rewinds: its monitor then records exactly what a speaker would play, and
+// no other program's streams are there.
+bool privateServerRunning() {
+    QProcess p;
+    p.start(QStringLiteral("pactl"), {QStringLiteral("get-default-sink")});
+    return p.waitForFinished(5000) && p.exitCode() == 0 &&
+           p.readAllStandardOutput().trimmed() == "lir_null";
+}
+
 // The playback streams the server has open, one line each.
 QStringList openStreams() {
     QProcess p;
@@ -325,8 +335,8 @@ private slots:
     // Sounds played one after another on a loaded machine are each heard to
     // their end: a sound that starts late must not lose its tail to the next.
     void backToBackSoundsAreHeardToTheEnd() {
-        if (!soundServerRunning())
-            QSKIP("no sound server could be reached; scripts/with-sound-server starts one");
+        if (!privateServerRunning())
+            QSKIP("needs the private sound server of scripts/with-sound-server");
         QList<double> tones;
         QList<int> lengthsMs;
         QStringList paths;
@@ -373,8 +383,8 @@ private slots:
     // Once a sound has ended nothing of ours stays open on the server, so an
     // idle table costs the server and this process nothing.
     void noStreamStaysOpenAfterASound() {
-        if (!soundServerRunning())
-            QSKIP("no sound server could be reached; scripts/with-sound-server starts one");
+        if (!privateServerRunning())
+            QSKIP("needs the private sound server of scripts/with-sound-server");
         cRecorder recorder; // keeps the sink running, as a desktop's would be
         QVERIFY(recorder.start());
         cQtSoundOutput output(m_alert);

@@ -4,9 +4,10 @@
 #include "cPlaybackState.h"
 #include "sound/cWaveFile.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
 // How long a sound may go without getting anywhere before its play() gives
@@ -17,7 +18,13 @@ constexpr int kStallMs = 3000;
 // thread stuck in a call to a server that never answers takes longer.
 constexpr int kTeardownMs = 1000;
 
-std::atomic<bool> g_audioThreadLeftBehind{false};
+// Audio threads stuck with a server that does not answer, kept to the
+// process's end: never destroyed, since destroying a running thread aborts.
+std::mutex g_leftBehindMutex;
+std::vector<std::unique_ptr<QThread>>& leftBehind() {
+    static auto* threads = new std::vector<std::unique_ptr<QThread>>;
+    return *threads;
+}
 } // namespace
 
 cQtSoundOutput::cQtSoundOutput(QString alertPath)
@@ -39,16 +46,20 @@ cQtSoundOutput::~cQtSoundOutput() {
     if (!m_audioThread->wait(kTeardownMs)) {
         // Stuck inside the sound library with a server that does not answer:
         // waiting would only keep the game from quitting. Leave the thread
-        // (and its engine, which shares the state) to the process's end.
+        // (and its engine, which shares the state) to the process's end; see
+        // endProcess().
         qWarning("The sound server does not answer; quitting without waiting for it.");
-        (void)m_audioThread.release();
-        g_audioThreadLeftBehind = true;
+        std::lock_guard lock(g_leftBehindMutex);
+        leftBehind().push_back(std::move(m_audioThread));
     }
 }
 
 int cQtSoundOutput::endProcess(int status) {
-    if (!g_audioThreadLeftBehind)
-        return status;
+    {
+        std::lock_guard lock(g_leftBehindMutex);
+        if (leftBehind().empty())
+            return status;
+    }
     // Everything of ours is saved and gone; only the library's teardown is
     // skipped.
     std::fflush(nullptr);

@@ -5,11 +5,13 @@
 #include <QtEndian>
 
 namespace {
+// Zero past the end: the parser checks sizes first, and this keeps every read
+// inside the bytes even where the compiler cannot follow those checks.
 quint32 u32(const QByteArray& b, qsizetype at) {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return at >= 0 && at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
 }
 quint16 u16(const QByteArray& b, qsizetype at) {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return at >= 0 && at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0;
 }
 } // namespace
 

@@ -10,7 +10,7 @@ struct cWaveFile {
     // Our sounds are a few seconds of 16-bit mono at most (the largest is
     // about 250 KB). 4 MiB leaves room for a player's own clips (some 20 s of
     // CD-quality stereo) while a wrong file, or a link to a device, can never
-    // cost more than that in memory or play for long on the caller's thread.
+    // cost more than that in memory.
     static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
     // Rates a sound server plays as they are; a header outside them is a
     // broken file, and a tiny rate would stretch a small file over hours.

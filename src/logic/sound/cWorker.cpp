@@ -9,6 +9,14 @@
 namespace {
 // Interrupted calls return at once; the limit is for one that cannot.
 constexpr int kStopWaitMs = 2000;
+
+// Threads of calls that would not stop, kept to the process's end: never
+// destroyed, since destroying a running thread waits for it.
+QMutex g_leftBehindMutex;
+std::vector<std::unique_ptr<QThread>>& leftBehind() {
+    static auto* threads = new std::vector<std::unique_ptr<QThread>>;
+    return *threads;
+}
 } // namespace
 
 cWorker::cWorker(std::function<void()> interrupt) : m_interrupt(std::move(interrupt)) {}
@@ -20,8 +28,9 @@ cWorker::~cWorker() {
     // (destroying its thread would wait for it): leave it to the process's end.
     QMutexLocker lock(&m_mutex);
     qWarning("A sound did not stop in time; quitting without waiting for it.");
+    QMutexLocker keep(&g_leftBehindMutex);
     for (auto& t : m_threads)
-        (void)t.release();
+        leftBehind().push_back(std::move(t));
     m_threads.clear();
 }
 
