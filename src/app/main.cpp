@@ -12,7 +12,8 @@
 #include <QStandardPaths>
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
+namespace {
+int runTable(int argc, char* argv[]) {
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
     QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));
@@ -43,4 +44,10 @@ int main(int argc, char* argv[]) {
     table.Form_Load();
     table.show();
     return app.exec();
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Every object of the table, the sound output included, is gone by now.
+    return cQtSoundOutput::endProcess(runTable(argc, argv));
 }

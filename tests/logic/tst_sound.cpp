@@ -1,13 +1,55 @@
 #include "TestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "cTestThread.h"
 #include "sound/cWaveFile.h"
 #include "sound/cWorker.h"
 #include "sound/frmSoundManager.h"
 
+#include <QDir>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// An operation for a worker that returns only when the test lets it. The
+// standard library's locks, so ThreadSanitizer sees when the call is over.
+class cStuckCall : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void run(qint16) {
+        std::unique_lock lock(m_mutex);
+        m_state = State::Running;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_state == State::LetGo; });
+        m_state = State::Returned;
+        m_changed.notify_all();
+    }
+    bool waitUntilRunning(int milliseconds) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [this] { return m_state == State::Running; });
+    }
+    // Lets the call return and waits until it has.
+    void letGo() {
+        std::unique_lock lock(m_mutex);
+        m_state = State::LetGo;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_state == State::Returned; });
+    }
+
+private:
+    enum class State { Waiting, Running, LetGo, Returned };
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state = State::Waiting;
+};
 
 namespace {
 // Waits until the manager's worker has handed its sound to the output.
@@ -43,6 +85,17 @@ struct Manager {
                                     QStringLiteral("<none>"));
     }
 };
+
+// A 16-bit PCM wave file's bytes with dataBytes of silence.
+QByteArray waveBytes(quint16 channels, quint32 rate, qsizetype dataBytes) {
+    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    QByteArray wav("RIFF\0\0\0\0WAVEfmt ", 16);
+    wav += u32(16) + u16(1) + u16(channels) + u32(rate) + u32(rate * channels * 2) +
+           u16(quint16(channels * 2)) + u16(16);
+    wav += QByteArray("data", 4) + u32(quint32(dataBytes)) + QByteArray(dataBytes, '\0');
+    return wav;
+}
 
 QStringList files(const QString& folder, std::initializer_list<int> numbers) {
     QStringList paths;
@@ -189,6 +242,20 @@ private slots:
         QVERIFY(!manager.isPlaying());
     }
 
+    // A call that ignores the interrupt is left behind: quitting must neither
+    // hang on it nor abort (a running thread must never be destroyed).
+    void workerLeavesACallThatWillNotStop() {
+        cStuckCall target;
+        {
+            cWorker worker; // no interrupt: nothing can make the call return
+            QVERIFY(worker.startWorkerCall(&target, "run", 0));
+            QVERIFY(target.waitUntilRunning(5000));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "A sound did not stop in time; quitting without waiting for it.");
+        }
+        target.letGo(); // the thread left behind returns before its target goes
+    }
+
     void workerRefusesUnknownOperations() {
         cWorker worker;
         QObject target;
@@ -214,6 +281,53 @@ private slots:
         eightBit[34] = 8;
         QVERIFY(!cWaveFile::parse(eightBit));
         QVERIFY(!cWaveFile::parse("not a wave file at all"));
+        // Headers no sound server would play as they are; one hertz would
+        // also stretch a small file over hours.
+        QVERIFY(cWaveFile::parse(waveBytes(1, 8000, 16)));
+        QVERIFY(!cWaveFile::parse(waveBytes(1, 1, 16)));
+        QVERIFY(!cWaveFile::parse(waveBytes(0, 8000, 16)));
+    }
+
+    // Whatever sits where a sound should be, reading it returns at once with
+    // nothing (the output then plays its alert) instead of blocking on a FIFO
+    // or filling memory from a device.
+    void soundFilesThatAreNotWhatTheySeemAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("wave file over the size limit") << "huge";
+        QTest::newRow("wave file at the size limit is read") << "largest";
+    }
+    void soundFilesThatAreNotWhatTheySeemAreRefused() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("1.wav"));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("1.wav")));
+        } else {
+            const qsizetype header = waveBytes(1, 44100, 0).size();
+            const qsizetype data =
+                cWaveFile::kMaxFileBytes - header + (kind == QLatin1String("huge") ? 2 : 0);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(waveBytes(1, 44100, data)) > 0);
+        }
+        std::optional<cWaveFile> wave;
+        cTestThread reader([&] { wave = cWaveFile::read(path); });
+        if (!reader.waitFor(5000)) {
+            // Turning up as the FIFO's writer, then leaving, frees the reader.
+            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            QFAIL("reading the sound blocked");
+        }
+        QCOMPARE(bool(wave), kind == QLatin1String("largest"));
     }
 };
 

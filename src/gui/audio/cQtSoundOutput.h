@@ -2,37 +2,38 @@
 
 #include "sound/cSoundOutput.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+#include <memory>
 
 class cAudioEngine;
+class cPlaybackState;
 
 // Plays wave files through the desktop's sound server with Qt Multimedia.
 // The audio sink lives on a thread of its own; play() hands it the samples
-// and waits for the end, never longer than the sound's length plus a small
-// margin, so a missing or silent sound server cannot hang the caller.
+// and waits until the server has played them all, however late the sound
+// started. A sound that stops getting anywhere (no server, a server that no
+// longer answers) is given up after a short while, so no caller hangs.
 class cQtSoundOutput : public cSoundOutput {
 public:
     // alertPath: the default alert for files that are missing or unreadable.
     explicit cQtSoundOutput(QString alertPath = QStringLiteral(":/sounds/alert.wav"));
     ~cQtSoundOutput() override;
+    cQtSoundOutput(const cQtSoundOutput&) = delete;
+    cQtSoundOutput& operator=(const cQtSoundOutput&) = delete;
 
     void play(const QString& path) override;
     void stop() override;
 
-    // Called on the audio thread when the sound of a generation has ended.
-    // heard: false when there was no output to play it on.
-    void finished(quint64 generation, bool heard);
+    // For main() to return, after every object of the program is gone: the
+    // status, or, when an output had to leave its audio thread stuck with a
+    // server that does not answer, no return at all: the process ends here,
+    // since the sound library's own teardown at exit would wait for that
+    // thread (some thirty seconds).
+    static int endProcess(int status);
 
 private:
     QString m_alertPath;
-    QThread m_audioThread;
-    cAudioEngine* m_engine = nullptr;
-
-    QMutex m_mutex;
-    QWaitCondition m_changed;
-    quint64 m_generation = 0;
-    quint64 m_finished = 0;
-    bool m_finishedHeard = false;
+    std::shared_ptr<cPlaybackState> m_state;
+    std::unique_ptr<QThread> m_audioThread;
+    cAudioEngine* m_engine = nullptr; // deleted on the audio thread as it ends
 };

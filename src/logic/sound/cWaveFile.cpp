@@ -1,22 +1,25 @@
 #include "cWaveFile.h"
 
-#include <QFile>
+#include "files/RegularFile.h"
+
 #include <QtEndian>
 
 namespace {
+// Zero past the end: the parser checks sizes first, and this keeps every read
+// inside the bytes even where the compiler cannot follow those checks.
 quint32 u32(const QByteArray& b, qsizetype at) {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return at >= 0 && at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
 }
 quint16 u16(const QByteArray& b, qsizetype at) {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return at >= 0 && at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0;
 }
 } // namespace
 
 std::optional<cWaveFile> cWaveFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readRegularFile(path, kMaxFileBytes);
+    if (!bytes)
         return std::nullopt;
-    return parse(file.readAll());
+    return parse(*bytes);
 }
 
 std::optional<cWaveFile> cWaveFile::parse(const QByteArray& bytes) {
@@ -36,7 +39,8 @@ std::optional<cWaveFile> cWaveFile::parse(const QByteArray& bytes) {
                 return std::nullopt;
             wave.channels = u16(bytes, body + 2);
             wave.sampleRate = int(u32(bytes, body + 4));
-            haveFormat = wave.channels > 0 && wave.sampleRate > 0;
+            haveFormat = wave.channels > 0 && wave.channels <= kMaxChannels &&
+                         wave.sampleRate >= kMinSampleRate && wave.sampleRate <= kMaxSampleRate;
         } else if (id == "data") {
             if (!haveFormat)
                 return std::nullopt;

@@ -1,20 +1,48 @@
 #include "cWorker.h"
 
+#include "threads/TsanHandOff.h"
+
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
 
 namespace {
-constexpr int kStopWaitMs = 5000;
+// Interrupted calls return at once; the limit is for one that cannot.
+constexpr int kStopWaitMs = 2000;
+
+// Threads of calls that would not stop, kept to the process's end: never
+// destroyed, since destroying a running thread waits for it.
+QMutex g_leftBehindMutex;
+std::vector<std::unique_ptr<QThread>>& leftBehind() {
+    static auto* threads = new std::vector<std::unique_ptr<QThread>>;
+    return *threads;
 }
+} // namespace
 
 cWorker::cWorker(std::function<void()> interrupt) : m_interrupt(std::move(interrupt)) {}
 
 cWorker::~cWorker() {
-    stopWorkerCall(0);
+    if (stopWorkerCall(0))
+        return;
+    // A call that would not return must not keep the program from ending
+    // (destroying its thread would wait for it): leave it to the process's end.
+    QMutexLocker lock(&m_mutex);
+    qWarning("A sound did not stop in time; quitting without waiting for it.");
+    QMutexLocker keep(&g_leftBehindMutex);
+    for (auto& t : m_threads)
+        leftBehind().push_back(std::move(t));
+    m_threads.clear();
 }
 
 void cWorker::reapFinished() {
-    std::erase_if(m_threads, [](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
+    std::erase_if(m_threads, [this](const std::unique_ptr<QThread>& t) {
+        if (!t->isFinished())
+            return false;
+        // Qt saw the thread finish; ThreadSanitizer needs telling before the
+        // call's captures are destroyed here.
+        tsanTakeOver(this);
+        return true;
+    });
 }
 
 bool cWorker::startWorkerCall(QObject* target, const char* operation, qint16 argument) {
@@ -25,9 +53,10 @@ bool cWorker::startWorkerCall(QObject* target, const char* operation, qint16 arg
     if (target->metaObject()->indexOfMethod(signature.constData()) < 0)
         return false;
     const QByteArray name(operation);
-    std::unique_ptr<QThread> thread(QThread::create([target, name, argument] {
+    std::unique_ptr<QThread> thread(QThread::create([this, target, name, argument] {
         QMetaObject::invokeMethod(target, name.constData(), Qt::DirectConnection,
                                   Q_ARG(qint16, argument));
+        tsanHandOff(this); // to whoever sees this thread finished
     }));
     QMutexLocker lock(&m_mutex);
     reapFinished();
@@ -41,6 +70,8 @@ bool cWorker::isWorkerBusy() const {
     for (const auto& t : m_threads)
         if (!t->isFinished())
             return true;
+    // All of them seen finished: what they did is the caller's to see now.
+    tsanTakeOver(this);
     return false;
 }
 
@@ -48,9 +79,11 @@ bool cWorker::stopWorkerCall(qint16) {
     if (m_interrupt && isWorkerBusy())
         m_interrupt();
     QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(kStopWaitMs); // for all of them together
     bool allStopped = true;
     for (const auto& t : m_threads)
-        allStopped = t->wait(kStopWaitMs) && allStopped;
+        allStopped = t->wait(deadline) && allStopped;
+    tsanTakeOver(this); // what the finished calls did is the caller's to see now
     reapFinished();
     return allStopped;
 }

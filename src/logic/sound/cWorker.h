@@ -22,7 +22,8 @@ public:
     // Returns at once; false when the target has no such operation.
     bool startWorkerCall(QObject* target, const char* operation, qint16 argument);
     bool isWorkerBusy() const;
-    // Ends every running call and waits (bounded) for its thread.
+    // Ends every running call and waits, two seconds at most in all, for the
+    // threads; false when one of them is still running.
     bool stopWorkerCall(qint16 ignored = 0);
 
 private:

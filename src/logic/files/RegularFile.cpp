@@ -1,0 +1,96 @@
+#include "RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::optional<QByteArray> refuse(QString* error, const QString& why) {
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+QString systemError(int code) {
+    return qt_error_string(code);
+}
+
+// Closes the descriptor on every way out.
+class cDescriptor {
+public:
+    explicit cDescriptor(int fd) : m_fd(fd) {}
+    ~cDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    cDescriptor(const cDescriptor&) = delete;
+    cDescriptor& operator=(const cDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::optional<QByteArray> readResource(const QString& path, qint64 maxBytes, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(error, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    if (file.size() > maxBytes)
+        return refuse(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
+    return file.readAll();
+}
+} // namespace
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error) {
+    if (path.startsWith(QLatin1Char(':')))
+        return readResource(path, maxBytes, error);
+    if (path.isEmpty())
+        return refuse(error, QStringLiteral("no file was named"));
+
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting
+    // for a writer; the type and size are then checked on the descriptor we
+    // actually opened, so the path cannot be swapped between check and read.
+    const QByteArray name = QFile::encodeName(path);
+    cDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return refuse(error,
+                      QStringLiteral("%1 cannot be opened: %2").arg(path, systemError(errno)));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return refuse(error,
+                      QStringLiteral("%1 cannot be examined: %2").arg(path, systemError(errno)));
+    if (!S_ISREG(info.st_mode))
+        return refuse(error, QStringLiteral("%1 is not a regular file").arg(path));
+    if (info.st_size > maxBytes)
+        return refuse(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
+
+    // The file may still grow while it is read: read one byte past the limit
+    // at most, and refuse it if that byte arrives.
+    QByteArray bytes;
+    bytes.resize(qsizetype(info.st_size) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes)
+                return refuse(error,
+                              QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
+            bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, qint64(got) * 2 + 4096)));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refuse(error,
+                          QStringLiteral("%1 cannot be read: %2").arg(path, systemError(errno)));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > maxBytes)
+        return refuse(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
+    bytes.truncate(got);
+    return bytes;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Reads a whole file that the game ships (a sound, a card picture) without
+// trusting what sits at the path: a FIFO, a device or a link to one must
+// never block the caller or fill memory, so only a regular file of at most
+// maxBytes is read. Nothing when the file is missing, unreadable, not a
+// regular file or larger than maxBytes; error, when given, then says why in
+// words fit for the player. Qt resource paths (":/...") are compiled into
+// the program and are read as they are, under the same size limit.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes,
+                                          QString* error = nullptr);

@@ -1,0 +1,119 @@
+#include "cTestThread.h"
+#include "files/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qint64 kLimit = 64;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+} // namespace
+
+class tst_RegularFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString at(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        writeFile(at(QStringLiteral("normal")), "sixteen bytes!!\n");
+        writeFile(at(QStringLiteral("empty")), {});
+        writeFile(at(QStringLiteral("at limit")), QByteArray(kLimit, 'a'));
+        writeFile(at(QStringLiteral("over limit")), QByteArray(kLimit + 1, 'a'));
+        QVERIFY(QFile::link(at(QStringLiteral("normal")), at(QStringLiteral("link to normal"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), at(QStringLiteral("link to zero"))));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(at(QStringLiteral("fifo"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(at(QStringLiteral("fifo")), at(QStringLiteral("link to fifo"))));
+    }
+
+    void readsWholeRegularFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("normal") << "normal" << QByteArray("sixteen bytes!!\n");
+        QTest::newRow("empty") << "empty" << QByteArray();
+        QTest::newRow("exactly the limit") << "at limit" << QByteArray(kLimit, 'a');
+        QTest::newRow("link to a regular file")
+            << "link to normal" << QByteArray("sixteen bytes!!\n");
+    }
+    void readsWholeRegularFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, expected);
+        QString error = QStringLiteral("untouched");
+        const auto bytes = readRegularFile(at(name), kLimit, &error);
+        QVERIFY2(bytes, qPrintable(error));
+        QCOMPARE(*bytes, expected);
+        QCOMPARE(error, QStringLiteral("untouched"));
+    }
+
+    // Each of these is refused with a reason, and none of them may block the
+    // caller or be read into memory first.
+    void refusesWhatIsNotARegularFileOfFittingSize_data() {
+        QTest::addColumn<QString>("path"); // relative names live in the test folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("one byte over the limit") << "over limit"
+                                                 << "is larger than 64 bytes";
+        QTest::newRow("missing") << "no such file"
+                                 << "cannot be opened";
+        QTest::newRow("folder") << "folder"
+                                << "is not a regular file";
+        QTest::newRow("FIFO with no writer") << "fifo"
+                                             << "is not a regular file";
+        QTest::newRow("link to a FIFO") << "link to fifo"
+                                        << "is not a regular file";
+        QTest::newRow("link to /dev/zero") << "link to zero"
+                                           << "is not a regular file";
+        QTest::newRow("character device") << "/dev/null"
+                                          << "is not a regular file";
+        QTest::newRow("empty name") << ""
+                                    << "no file was named";
+    }
+    void refusesWhatIsNotARegularFileOfFittingSize() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const QString full = path.isEmpty() || path.startsWith(QLatin1Char('/')) ? path : at(path);
+        std::optional<QByteArray> bytes;
+        QString error;
+        // On a thread of its own, so a read that blocks fails here instead of
+        // hanging the whole run.
+        cTestThread reader([&] { bytes = readRegularFile(full, kLimit, &error); });
+        if (!reader.waitFor(5000)) {
+            // Turning up as the FIFO's writer, then leaving, frees the reader.
+            const int writer = ::open(QFile::encodeName(full).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            QFAIL("reading blocked");
+        }
+        QVERIFY2(!bytes, "read something that should have been refused");
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        if (!full.isEmpty())
+            QVERIFY2(error.contains(full), qPrintable(error)); // says which file
+    }
+
+    void readsResourcesUnderTheSameLimit() {
+        const auto bytes = readRegularFile(QStringLiteral(":/fixtures/resource.txt"), kLimit);
+        QVERIFY(bytes);
+        QCOMPARE(*bytes, QByteArray("built into the test\n"));
+        QString error;
+        QVERIFY(!readRegularFile(QStringLiteral(":/fixtures/resource.txt"), 5, &error));
+        QVERIFY2(error.contains(QStringLiteral("is larger than 5 bytes")), qPrintable(error));
+        QVERIFY(!readRegularFile(QStringLiteral(":/fixtures/none.txt"), kLimit, &error));
+        QVERIFY2(error.contains(QStringLiteral("cannot be read")), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RegularFile)
+#include "tst_regularfile.moc"
