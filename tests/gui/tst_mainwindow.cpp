@@ -179,7 +179,7 @@ private slots:
         QVERIFY(t.get<QCheckBox>("chkPlayBonus")->isChecked());
         QCOMPARE(t.text("lblLastWin"), QStringLiteral(" - ")); // layout caption until a hand
         QCOMPARE(t.requested, QStringList());                  // connected after start-up
-        QCOMPARE(t.output.played().size(), 1); // the start-up sound went to a worker
+        QTRY_COMPARE(t.output.played().size(), 1); // the start-up sound went to a worker
     }
 
     void focusRestsOnTheFirstCard() {
@@ -992,7 +992,14 @@ private slots:
         MainWindow& w = t.load();
         w.show();
         w.table().setCredits(-350);
+        QString storedAtGoodbye;
+        t.output.m_onPlay = [&](const QString& path) {
+            if (path.contains(QStringLiteral("quitting/")))
+                storedAtGoodbye = t.stored(SettingsKeys::Balance);
+        };
         t.click("cmdCashOut");
+        // Saved before the goodbye: nothing the sound does can lose it.
+        QCOMPARE(storedAtGoodbye, QStringLiteral("-350"));
         QCOMPARE(t.requested, QStringList{"quitting"});
         QVERIFY(t.output.played().last().endsWith(QStringLiteral("quitting/1.wav")));
         QCOMPARE(t.stored(SettingsKeys::Balance), QStringLiteral("-350"));

@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 // The card index of "As", "Th", "2c": value letter (A23456789TJQK), suit letter.
@@ -48,8 +49,12 @@ public:
 class cRecordingOutput : public cSoundOutput {
 public:
     void play(const QString& path) override {
-        QMutexLocker lock(&m_mutex);
-        m_played.append(path);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_played.append(path);
+        }
+        if (m_onPlay)
+            m_onPlay(path);
     }
     void stop() override {
         QMutexLocker lock(&m_mutex);
@@ -62,6 +67,9 @@ public:
     QMutex m_mutex;
     QStringList m_played;
     int m_stops = 0;
+    // What a test wants to look at the moment a sound starts (set it before
+    // any sound can play; it may run on a worker thread).
+    std::function<void(const QString&)> m_onPlay;
 };
 
 class cNoPause : public cDealPause {

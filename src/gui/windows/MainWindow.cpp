@@ -649,17 +649,19 @@ void MainWindow::cmdCashOut_Click() {
     // Only between hands: a balance stored mid-hand would lose the stakes.
     if (m_table.state() != TableState::Betting || m_table.dealing())
         return;
-    // Asked before the quitting sound: a No leaves the table open, unsaved.
+    // Asked before anything else: a No leaves the table open, unsaved.
     if (!mayReplaceStoredBalance(m_table.credits()))
         return;
-    if (m_sounds)
-        m_sounds->quitting();
+    // The balance is saved before the goodbye sound, so nothing the sound
+    // does can keep it from the store, and a failed save plays no goodbye.
     if (!m_bankroll.saveCashOut(m_table.credits(), soundLevel())) {
         m_services.messenger.showMessage(
             QStringLiteral("Your balance could not be saved, so the table stays open.\n") +
             m_bankroll.errorString());
         return;
     }
+    if (m_sounds)
+        m_sounds->quitting();
     close();
 }
 
