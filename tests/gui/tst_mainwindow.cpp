@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 QStringList resultNames() {
@@ -678,6 +679,12 @@ private slots:
         QTest::newRow("corrupt picture") << "corrupt"
                                          << "0"
                                          << "0";
+        QTest::newRow("picture is a FIFO") << "fifo"
+                                           << "2"
+                                           << "2";
+        QTest::newRow("huge picture") << "huge"
+                                      << "2"
+                                      << "2";
         QTest::newRow("no Cards folder") << "no folder"
                                          << "2"
                                          << "2";
@@ -701,6 +708,16 @@ private slots:
                 QFile f(picture);
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write("GIF89a this is not a picture");
+            }
+            if (failure == QLatin1String("fifo")) { // would hold start-up forever
+                QFile::remove(picture);
+                QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+            }
+            if (failure == QLatin1String("huge")) {
+                QFile f(picture);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(tinyGif(0xFF000000));
+                QVERIFY(f.resize(64 * 1024 * 1024)); // sparse: costs no disk
             }
             if (failure == QLatin1String("no folder"))
                 QDir(t.dir.filePath(QStringLiteral("Cards"))).removeRecursively();
