@@ -136,14 +136,28 @@ private slots:
         QCOMPARE(file.value(QStringLiteral("coach/mode")).toString(), QStringLiteral("always"));
         QCOMPARE(file.value(QStringLiteral("coach/warningThreshold")).toString(),
                  QStringLiteral("0.50"));
-        const auto others =
-            QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-        QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
     }
 
-    // Rewriting keeps only what could be read, so a garbled file is copied
-    // aside first: none of the player's data is lost.
-    void garbledFileIsCopiedAsideBeforeSaving() {
+    // A file the coach makes is the player's alone; one the player made keeps
+    // the mode it had.
+    void fileModes() {
+        QTemporaryDir dir;
+        const auto others =
+            QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        cCoachSettings fresh(dir.path());
+        QVERIFY(fresh.save());
+        QCOMPARE(QFile::permissions(fresh.filePath()) & others, QFile::Permissions());
+        QVERIFY(QFile::setPermissions(fresh.filePath(), QFile::permissions(fresh.filePath()) |
+                                                            QFile::ReadGroup | QFile::ReadOther));
+        fresh.setMode(Mode::Off);
+        QVERIFY(fresh.save());
+        QCOMPARE(QFile::permissions(fresh.filePath()) & others,
+                 QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    // Saving changes only the coach's own lines: whatever else a garbled
+    // file holds stays, byte for byte, so none of the player's data is lost.
+    void garbledFileKeepsWhatItHeld() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QString(cCoachSettings::kFileName));
         const QByteArray garbled("[sound]\nvolume=3\n[broken\nfoo=bar\n\x01\x02 no equals sign\n");
@@ -151,9 +165,7 @@ private slots:
         cCoachSettings settings(dir.path());
         settings.setWarnBeforeMistake(true);
         QVERIFY2(settings.save(), qPrintable(settings.errorString()));
-        QCOMPARE(readAll(path + QStringLiteral(".bak")), garbled);
-        QSettings file(path, QSettings::IniFormat);
-        QCOMPARE(file.value(QStringLiteral("sound/volume")).toString(), QStringLiteral("3"));
+        QVERIFY2(readAll(path).startsWith(garbled), readAll(path).constData());
         QCOMPARE(cCoachSettings(dir.path()).warnBeforeMistake(), true);
     }
 

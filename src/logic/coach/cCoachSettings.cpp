@@ -2,11 +2,9 @@
 
 #include "cAdvice.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "bankroll/cSettingsStore.h"
+
 #include <QRegularExpression>
-#include <QSettings>
 
 namespace {
 const QString kModeKey = QStringLiteral("mode");
@@ -19,7 +17,7 @@ cCoachSettings::cCoachSettings(QString folder) : m_folder(std::move(folder)) {
 }
 
 QString cCoachSettings::filePath() const {
-    return QDir(m_folder).filePath(kFileName);
+    return cSettingsStore(m_folder).filePath(kApplication);
 }
 
 bool cCoachSettings::setWarningThresholdCents(qint32 cents) {
@@ -67,57 +65,31 @@ void cCoachSettings::load() {
     m_mode = kDefaultMode;
     m_warn = kDefaultWarn;
     m_thresholdCents = kDefaultThresholdCents;
-    const QString path = filePath();
-    if (!QFileInfo(path).isFile())
-        return;
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(kGroup);
-    const QString mode = file.value(kModeKey).toString();
+    const cSettingsStore store(m_folder);
+    auto read = [&](const QString& key) {
+        return store.readSetting(kApplication, kGroup, key, QString());
+    };
+    const QString mode = read(kModeKey);
     for (const Mode m : {Mode::Off, Mode::OnRequest, Mode::Always})
         if (mode == modeKey(m))
             m_mode = m;
-    const QString warn = file.value(kWarnKey).toString();
+    const QString warn = read(kWarnKey);
     if (warn == QStringLiteral("true") || warn == QStringLiteral("false"))
         m_warn = warn == QStringLiteral("true");
-    if (const qint32 cents = parseThreshold(file.value(kThresholdKey).toString()); cents >= 0)
+    if (const qint32 cents = parseThreshold(read(kThresholdKey)); cents >= 0)
         m_thresholdCents = cents;
 }
 
 bool cCoachSettings::save() {
-    m_error.clear();
-    const QString path = filePath();
-    if (!QDir().mkpath(m_folder)) {
-        m_error = QStringLiteral("The folder %1 could not be created.").arg(m_folder);
-        return false;
-    }
-    if (QFileInfo(path).isDir()) {
-        m_error = QStringLiteral("%1 is a folder, not a settings file.").arg(path);
-        return false;
-    }
-    {
-        QSettings file(path, QSettings::IniFormat);
-        file.allKeys(); // the file is read, and its status known, on first use
-        if (file.status() == QSettings::FormatError) {
-            const QString backup = path + QStringLiteral(".bak");
-            QFile::remove(backup);
-            if (!QFile::copy(path, backup)) {
-                m_error = QStringLiteral("%1 could not be read as settings and could not be "
-                                         "copied to %2, so it was left as it is.")
-                              .arg(path, backup);
-                return false;
-            }
-        }
-        file.beginGroup(kGroup);
-        file.setValue(kModeKey, QString(modeKey(m_mode)));
-        file.setValue(kWarnKey, m_warn ? QStringLiteral("true") : QStringLiteral("false"));
-        file.setValue(kThresholdKey, thresholdText(m_thresholdCents));
-        file.endGroup();
-        file.sync();
-        if (file.status() == QSettings::AccessError) {
-            m_error = QStringLiteral("%1 could not be written.").arg(path);
-            return false;
-        }
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    // Through the game's settings store: the same safe writing (a lock that
+    // never stalls the table, other groups and lines kept, owner-only files,
+    // failures named), into a file of our own.
+    cSettingsStore store(m_folder);
+    const bool saved =
+        store.writeSettings(kApplication, kGroup,
+                            {{kModeKey, QString(modeKey(m_mode))},
+                             {kWarnKey, m_warn ? QStringLiteral("true") : QStringLiteral("false")},
+                             {kThresholdKey, thresholdText(m_thresholdCents)}});
+    m_error = saved ? QString() : store.errorString();
+    return saved;
 }

@@ -25,6 +25,8 @@ public:
         Always,    // advice shown at every decision
     };
 
+    // The file is <folder>/<kApplication>.ini, written by cSettingsStore.
+    static constexpr QLatin1StringView kApplication{"vorlax-let-it-ride"};
     static constexpr QLatin1StringView kFileName{"vorlax-let-it-ride.ini"};
     static constexpr QLatin1StringView kGroup{"coach"};
     static constexpr Mode kDefaultMode = Mode::OnRequest;
@@ -53,9 +55,9 @@ public:
 
     // Re-reads the file, defaults first.
     void load();
-    // Writes the [coach] group only. A file that could not be read as INI is
-    // first copied to <name>.bak, since rewriting keeps only what was read.
-    // False when nothing could be written; errorString() says why.
+    // Writes the [coach] group's keys only; every other line of the file is
+    // kept as it was. False when nothing could be written; errorString()
+    // says why.
     bool save();
     QString errorString() const { return m_error; }
     QString filePath() const;

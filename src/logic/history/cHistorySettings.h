@@ -12,6 +12,8 @@
 // twice that many hands are kept. At the default that is about 9 to 18 MB.
 class cHistorySettings {
 public:
+    // The file is <folder>/<kApplication>.ini, written by cSettingsStore.
+    static constexpr QLatin1StringView kApplication{"vorlax-let-it-ride"};
     static constexpr QLatin1StringView kFileName{"vorlax-let-it-ride.ini"};
     static constexpr QLatin1StringView kGroup{"history"};
     static constexpr QLatin1StringView kMaxHandsKey{"maxHands"};
@@ -30,9 +32,9 @@ public:
     bool setMaxHands(qint64 hands);
 
     void load();
-    // Writes the [history] group only. A file that could not be read as INI
-    // is first copied to <name>.bak, since rewriting keeps only what was read.
-    // False when nothing could be written; errorString() says why.
+    // Writes the [history] group's key only; every other line of the file is
+    // kept as it was. False when nothing could be written; errorString()
+    // says why.
     bool save();
     QString errorString() const { return m_error; }
     QString filePath() const;
