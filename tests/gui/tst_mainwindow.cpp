@@ -1080,7 +1080,7 @@ private slots:
     // about 100 ms later, even if the first key's action has disabled that
     // button meanwhile. A late click must do nothing.
     void quickAccessKeys_data() {
-        QTest::addColumn<QString>("setup"); // "" = betting, "1" = second decision
+        QTest::addColumn<QString>("setup"); // "" betting, "0" first, "1" second decision
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<int>("state");
@@ -1102,6 +1102,12 @@ private slots:
             << ""
             << "cmdMaxBet"
             << "cmdDeal" << int(TableState::FirstDecision) << 1000 - 301 << "<none>";
+        // Both meant for the first decision: the second key must not make
+        // the second decision as well.
+        QTest::newRow("let it ride, take down in the first decision")
+            << "0"
+            << "cmdLetRide"
+            << "cmdTakeDown" << int(TableState::SecondDecision) << 1000 - 16 << "<none>";
         QTest::newRow("take down, take down")
             << "1"
             << "cmdTakeDown"
@@ -1119,10 +1125,10 @@ private slots:
         w.show();
         for (const QString& c : kNothing)
             t.random.push({card(c)});
-        if (!setup.isEmpty()) {
+        if (!setup.isEmpty())
             t.click("cmdDeal");
+        if (setup == QLatin1String("1"))
             t.click("cmdLetRide");
-        }
         t.random.push({5, 5}); // the settlement's sound draws, if it comes to that
         auto* firstButton = t.get<QPushButton>(qPrintable(first));
         auto* secondButton = t.get<QPushButton>(qPrintable(second));

@@ -43,6 +43,8 @@ const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
 constexpr int kResultWidth = 4935;
+// The table's moment a button was pressed in (see handleClick).
+constexpr char kPressedAt[] = "lirPressedAt";
 constexpr int kResultHeight = 855;
 
 // Places in twips: left, top, width, height.
@@ -281,6 +283,10 @@ void MainWindow::buildControls() {
         button->setGeometry(b.place.pixels());
         button->setAutoDefault(false);
         this->*b.member = button;
+        // The press records the table's moment; the click acts on it only if
+        // the table is still there (see handleClick).
+        connect(button, &QPushButton::pressed, this,
+                [this, button] { button->setProperty(kPressedAt, m_stateSerial); });
         connect(button, &QPushButton::clicked, this,
                 [this, button, handler = b.handler] { handleClick(button, handler); });
     }
@@ -366,6 +372,7 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::connectTable() {
+    connect(&m_table, &cTable::stateChanged, this, [this] { ++m_stateSerial; });
     connect(&m_table, &cTable::balanceChanged, this, &MainWindow::showBalance);
     connect(&m_table, &cTable::stateChanged, this, &MainWindow::showState);
     connect(&m_table, &cTable::betUnitChanged, this, &MainWindow::showState);
@@ -382,8 +389,11 @@ void MainWindow::handleClick(QWidget* control, void (MainWindow::*handler)()) {
     // An access key clicks its button about 100 ms later, even when the
     // first key's action has disabled it meanwhile, and a click can come due
     // while a deal pause or a modal dialog of another handler still runs.
-    // Such a click does nothing.
-    if (!control->isEnabled() || m_handling)
+    // Two keys pressed at once in the first decision would otherwise make
+    // both decisions. A click pressed at another moment of the table than
+    // the one it arrives in does nothing.
+    if (!control->isEnabled() || m_handling ||
+        control->property(kPressedAt).toULongLong() != m_stateSerial)
         return;
     QScopedValueRollback busy(m_handling, true);
     // A button pressed by its access key leaves the focus in the sound list:

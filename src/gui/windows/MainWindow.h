@@ -106,6 +106,9 @@ private:
     QPixmap m_background;
     QPixmap m_resultBanner;
     bool m_handling = false;
+    // Counts the table's state changes, so a click can tell whether the
+    // table is still at the moment its button was pressed in.
+    quint64 m_stateSerial = 0;
     cCoachTracker* m_coachTracker = nullptr;
     std::unique_ptr<cCoachSettings> m_coachSettings;
     QPointer<frmCoach> m_coach;
