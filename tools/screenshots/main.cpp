@@ -1,4 +1,4 @@
-// lir-screenshots <run folder> <output folder>
+// lir_screenshots <run folder> <output folder>
 //
 // Plays a few hundred hands through the real table window, with cards from a
 // fixed seed and a player who mostly follows the coach, into a history in a
@@ -92,7 +92,7 @@ bool save(QWidget& window, const QString& path) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc != 3) {
-        std::fputs("usage: lir-screenshots <run folder with Cards/> <output folder>\n", stderr);
+        std::fputs("usage: lir_screenshots <run folder with Cards/> <output folder>\n", stderr);
         return 2;
     }
     const QString runFolder = QString::fromLocal8Bit(argv[1]);
