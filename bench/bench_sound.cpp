@@ -25,7 +25,8 @@ private slots:
         for (int i = 0; i < 20; ++i) {
             QElapsedTimer timer;
             timer.start();
-            auto output = std::make_unique<cQtSoundOutput>(QStringLiteral("/no/alert.wav"));
+            auto output = std::make_unique<cQtSoundOutput>(QStringLiteral("/no/alert.wav"),
+                                                           QStringLiteral(LIR_AUDIO_MODULE_PATH));
             auto manager = std::make_unique<frmSoundManager>(random, settings, *output,
                                                              folder.filePath("Sounds"));
             manager->setPlayStatus(true);

@@ -5,6 +5,7 @@
 #   <prefix>/bin/vorlax-let-it-ride                       launcher script
 #   <prefix>/bin/lir-odds                                 the odds under perfect play
 #   <prefix>/libexec/vorlax-let-it-ride/vorlax-let-it-ride  the program
+#   <prefix>/libexec/vorlax-let-it-ride/vorlax-let-it-ride-audio.so  its sound, loaded when first heard
 #   <prefix>/share/vorlax-let-it-ride/{Cards,Sounds}/     what it reads
 #   <prefix>/share/applications/vorlax-let-it-ride.desktop
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/vorlax-let-it-ride.png  n = 16 .. 512
@@ -27,6 +28,8 @@ set(LIR_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${LIR_PROGRAM})
 set(LIR_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/${LIR_PROGRAM})
 
 install(TARGETS ${LIR_PROGRAM} RUNTIME DESTINATION ${LIR_INSTALL_PROGRAM_DIR})
+# The program looks for its audio module in its own folder.
+install(TARGETS lir_audio LIBRARY DESTINATION ${LIR_INSTALL_PROGRAM_DIR})
 # lir-odds reads nothing from its working folder, so it goes on the PATH as it is.
 install(TARGETS lir-odds RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -10,9 +10,31 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
+// Calls `then` once, right after `window` has first been painted.
+class cAfterFirstPaint : public QObject {
+public:
+    cAfterFirstPaint(QWidget& window, std::function<void()> then) : m_then(std::move(then)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, m_then);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
 int runTable(int argc, char* argv[]) {
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
@@ -41,6 +63,11 @@ int runTable(int argc, char* argv[]) {
     cDialogRunner dialogs;
     MainWindow table({random, settings, sound, pause, messenger, dialogs, QStringLiteral("."),
                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+    // The start-up sound is asked for before the window shows; its libraries
+    // are loaded once the table is on the screen (within a second, should
+    // the window never be painted).
+    sound.holdEngine();
+    const cAfterFirstPaint onScreen(table, [&sound] { sound.releaseEngine(); });
     table.Form_Load();
     table.show();
     return app.exec();

@@ -12,7 +12,7 @@ int run(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3)
         return 2;
-    cQtSoundOutput output(arguments[2]);
+    cQtSoundOutput output(arguments[2], QStringLiteral(LIR_AUDIO_MODULE_PATH));
     output.play(arguments[1]);
     return 0;
 }

@@ -124,6 +124,29 @@ private slots:
         QCOMPARE(loaded.toImage().pixel(0, 0), twiceExpected ? kTwice : kOneTimes);
     }
 
+    // A face is kept as the bytes it was decoded from and decoded again when
+    // shown: that must give the very picture the first decoding gave.
+    void decodingTheKeptBytesAgainGivesTheSamePicture_data() {
+        choosesBetweenThePictureAndItsSibling_data();
+    }
+    void decodingTheKeptBytesAgainGivesTheSamePicture() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, oneTimes);
+        QFETCH(QByteArray, sibling);
+        QFETCH(double, ratio);
+
+        const QString path = write(name, oneTimes);
+        write(QFileInfo(twiceSizePath(path)).fileName(), sibling);
+        const cDecodedPicture first = decodePicture(path, ratio);
+        QVERIFY(!first.image.isNull());
+        QFile::remove(path); // the bytes alone must do
+        QFile::remove(twiceSizePath(path));
+        const QImage again = first.decodeAgain();
+        QCOMPARE(again.devicePixelRatio(), first.image.devicePixelRatio());
+        QCOMPARE(again.convertToFormat(QImage::Format_ARGB32),
+                 first.image.convertToFormat(QImage::Format_ARGB32));
+    }
+
     void missingOrBrokenPictureIsNullWhateverItsSibling_data() {
         QTest::addColumn<QByteArray>("oneTimes"); // null: no file
         QTest::addColumn<double>("ratio");

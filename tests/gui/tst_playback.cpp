@@ -5,11 +5,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QtEndian>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 namespace {
+const QString kAudioModule = QStringLiteral(LIR_AUDIO_MODULE_PATH);
 constexpr int kRate = 44100;
 // Recordings are judged in windows of this many samples (20 ms).
 constexpr int kWindow = kRate / 50;
@@ -240,9 +243,64 @@ private slots:
         }
     }
 
+    // Qt Multimedia and the sound server's client come with the first sound,
+    // not with the output, so a table starts without them; the game holds
+    // them back while its window is being shown, and a sound asked for
+    // meanwhile plays once they are let go. First of the tests: once loaded
+    // the libraries stay for the rest of the process.
+    void audioLibrariesComeWithTheFirstSound() {
+        auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+        };
+        cQtSoundOutput output(m_alert, kAudioModule);
+        output.stop();
+        QVERIFY(!mapped());
+        output.holdEngine(std::chrono::minutes(1));
+        cTestThread player([&] { output.play(m_short); });
+        QVERIFY2(!player.waitFor(300), "a held play() did not wait");
+        QVERIFY(!mapped());
+        output.releaseEngine();
+        QVERIFY2(player.waitFor(20000), "play() never returned");
+        QVERIFY(mapped());
+    }
+
+    // A hold runs out on its own, so a window that is never painted still
+    // gets its start-up sound; and a stop() lets a held play() go without one.
+    // A module that is not there shows whether the engine was looked for.
+    void heldSoundPlaysOnceTheHoldRunsOut() {
+        cQtSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
+        output.holdEngine(std::chrono::milliseconds(200));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No sound: ")));
+        QVERIFY2(playBounded(output, m_short, 10000) >= 200, "play() did not wait for the hold");
+    }
+    void stopLetsAHeldSoundGo() {
+        cQtSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
+        output.holdEngine(std::chrono::minutes(1));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^No sound: ")));
+        cTestThread player([&] { output.play(m_short); });
+        // Stopped until it returns: a stop() that comes before the play() has
+        // started would only stop the sound before it.
+        bool returned = false;
+        for (int i = 0; i < 100 && !returned; ++i) {
+            output.stop();
+            returned = player.waitFor(50);
+        }
+        QVERIFY2(returned, "a stopped play() stayed held");
+    }
+
+    // A module that will not load costs the sound, with a word on the
+    // console, and nothing else: play() returns at once.
+    void missingModuleLeavesTheTableSilent() {
+        cQtSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No sound: ")));
+        QVERIFY2(playBounded(output, m_short, 5000) >= 0, "play() waited for a module it lacks");
+        QVERIFY2(playBounded(output, m_short, 5000) >= 0, "a second play() did not return");
+    }
+
     // A newer sound, or a stop, releases whoever waits for the older one.
     void newerSoundStopsTheOlder() {
-        cQtSoundOutput output(m_alert);
+        cQtSoundOutput output(m_alert, kAudioModule);
         cTestThread worker([&] { output.play(m_long); });
         QTest::qWait(300);
         output.play(m_short);
@@ -250,7 +308,7 @@ private slots:
     }
 
     void stopReleasesTheWaitingPlay() {
-        cQtSoundOutput output(m_alert);
+        cQtSoundOutput output(m_alert, kAudioModule);
         cTestThread worker([&] { output.play(m_long); });
         QTest::qWait(300);
         output.stop();
@@ -262,7 +320,7 @@ private slots:
     // limit only tells a hang from a slow start; it is no speed target.
     void playAndTeardownReturn() {
         cTestThread quitter([this] {
-            cQtSoundOutput output(m_alert);
+            cQtSoundOutput output(m_alert, kAudioModule);
             output.play(m_short);
         });
         QVERIFY2(quitter.waitFor(15000), "playing and tearing down the output hung");
@@ -316,7 +374,7 @@ private slots:
         QVERIFY(recorder.start());
         QTest::qWait(200);
         const QByteArray silenceBefore = recorder.takeRecorded();
-        cQtSoundOutput output(m_alert);
+        cQtSoundOutput output(m_alert, kAudioModule);
         const qint64 elapsed = playBounded(output, path, 20000);
         QVERIFY2(elapsed >= 0, "play() never returned");
         const QByteArray recorded = recorder.stop();
@@ -350,7 +408,7 @@ private slots:
         QVERIFY(recorder.start(100)); // a sink that runs 100 ms behind: each sound starts late
         QByteArray recorded;
         {
-            cQtSoundOutput output(m_alert);
+            cQtSoundOutput output(m_alert, kAudioModule);
             cBusyCores busy;
             for (const QString& path : paths)
                 QVERIFY2(playBounded(output, path, 20000) >= 0, "play() never returned");
@@ -387,7 +445,7 @@ private slots:
             QSKIP("needs the private sound server of scripts/with-sound-server");
         cRecorder recorder; // keeps the sink running, as a desktop's would be
         QVERIFY(recorder.start());
-        cQtSoundOutput output(m_alert);
+        cQtSoundOutput output(m_alert, kAudioModule);
         QVERIFY(playBounded(output, m_short, 20000) >= 0);
         QCOMPARE(openStreams(), QStringList());
         recorder.stop();

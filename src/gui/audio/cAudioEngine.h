@@ -1,10 +1,9 @@
 #pragma once
 
-#include "sound/cWaveFile.h"
+#include "cAudioRequests.h"
 
 #include <QBasicTimer>
 #include <QByteArray>
-#include <QObject>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -19,18 +18,14 @@ class cPlaybackState;
 // call, the connection to the sound server included, happens there and
 // never on the thread that asked for the sound. A stream is open only while
 // a sound plays: an idle table keeps no stream, no timer and no wake-up.
-class cAudioEngine : public QObject {
+class cAudioEngine : public cAudioRequests {
     Q_OBJECT
 public:
     explicit cAudioEngine(std::shared_ptr<cPlaybackState> state);
     ~cAudioEngine() override;
 
-    // From any thread. Plays a sound unless a newer one has taken over by
-    // the time the audio thread gets to it; its progress and its end are
-    // reported to the shared state.
-    void requestPlay(quint64 generation, cWaveFile wave);
-    // From any thread: closes the stream of this generation or an older one.
-    void requestStop(quint64 generation);
+    void requestPlay(quint64 generation, cWaveFile wave) override;
+    void requestStop(quint64 generation) override;
 
 protected:
     void timerEvent(QTimerEvent* event) override;

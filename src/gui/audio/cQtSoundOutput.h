@@ -3,9 +3,12 @@
 #include "sound/cSoundOutput.h"
 
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
-class cAudioEngine;
+class cAudioRequests;
 class cPlaybackState;
 
 // Plays wave files through the desktop's sound server with Qt Multimedia.
@@ -13,16 +16,36 @@ class cPlaybackState;
 // and waits until the server has played them all, however late the sound
 // started. A sound that stops getting anywhere (no server, a server that no
 // longer answers) is given up after a short while, so no caller hangs.
+//
+// Nothing of that is loaded or started before the first sound is asked for:
+// the engine, with Qt Multimedia and the sound server's client behind it,
+// is a module beside the program (see cAudioRequests), and its thread starts
+// with it. A muted table never loads it at all.
 class cQtSoundOutput : public cSoundOutput {
 public:
     // alertPath: the default alert for files that are missing or unreadable.
-    explicit cQtSoundOutput(QString alertPath = QStringLiteral(":/sounds/alert.wav"));
+    // modulePath: the audio module; a module that will not load leaves the
+    // table silent, with one warning.
+    explicit cQtSoundOutput(QString alertPath = QStringLiteral(":/sounds/alert.wav"),
+                            QString modulePath = moduleBesideProgram());
     ~cQtSoundOutput() override;
     cQtSoundOutput(const cQtSoundOutput&) = delete;
     cQtSoundOutput& operator=(const cQtSoundOutput&) = delete;
 
     void play(const QString& path) override;
     void stop() override;
+
+    // Until releaseEngine(), or for `limit` at most, a play() waits before it
+    // loads the engine: the start-up sound is asked for just before the
+    // window shows, and loading the engine's libraries then would only delay
+    // the window. A stop() lets a waiting play() go without a sound. Nothing
+    // is held once the engine is loaded.
+    void holdEngine(std::chrono::milliseconds limit = std::chrono::seconds(1));
+    void releaseEngine();
+
+    // Where the build and the install put the audio module: in the
+    // program's own folder.
+    static QString moduleBesideProgram();
 
     // For main() to return, after every object of the program is gone: the
     // status, or, when an output had to leave its audio thread stuck with a
@@ -32,8 +55,19 @@ public:
     static int endProcess(int status);
 
 private:
+    // The engine, loaded and started on first use; null when the module
+    // will not load, or when `generation` was taken over while the engine
+    // was held back.
+    cAudioRequests* engine(quint64 generation);
+
     QString m_alertPath;
+    QString m_modulePath;
     std::shared_ptr<cPlaybackState> m_state;
+    std::mutex m_engineMutex; // play() may come from several threads at once
+    std::condition_variable m_engineReleased;
+    bool m_engineHeld = false;
+    std::chrono::milliseconds m_holdLimit{0};
+    bool m_engineTried = false;
     std::unique_ptr<QThread> m_audioThread;
-    cAudioEngine* m_engine = nullptr; // deleted on the audio thread as it ends
+    cAudioRequests* m_engine = nullptr; // deleted on the audio thread as it ends
 };

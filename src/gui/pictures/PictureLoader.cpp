@@ -3,7 +3,6 @@
 #include "files/RegularFile.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QImageReader>
 
 QString twiceSizePath(const QString& path) {
@@ -19,39 +18,79 @@ namespace {
 // 1.5 MB; anything far beyond that is not one of ours.
 constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
 
-// Reads the file first, as a regular file of a sane size (a FIFO in place of
-// a card would otherwise hold the table's start-up forever), then decodes it.
-class cPictureFile {
+// The game's own pictures are GIF and PNG, told by their first bytes, so Qt
+// need not load every image plugin it has to ask which one reads them.
+// Anything else is left to Qt to recognise, whatever the file is called.
+QByteArray formatOf(const QByteArray& bytes) {
+    if (bytes.startsWith("GIF8"))
+        return QByteArrayLiteral("gif");
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    return {};
+}
+
+// Decodes bytes already in memory.
+class cPictureReader {
 public:
-    explicit cPictureFile(const QString& path) {
-        if (std::optional<QByteArray> bytes = readRegularFile(path, kMaxPictureBytes))
-            m_bytes = std::move(*bytes);
+    explicit cPictureReader(QByteArray bytes) : m_bytes(std::move(bytes)) {
         m_buffer.setData(m_bytes);
         m_buffer.open(QIODevice::ReadOnly);
         m_reader.setDevice(&m_buffer);
+        const QByteArray format = formatOf(m_bytes);
+        if (!format.isEmpty()) {
+            // Else Qt still asks every plugin whether it knows the format.
+            m_reader.setFormat(format);
+            m_reader.setAutoDetectImageFormat(false);
+        }
     }
     QImageReader& reader() { return m_reader; }
+    QByteArray bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
     QBuffer m_buffer;
     QImageReader m_reader;
 };
+
+// Reads the file first, as a regular file of a sane size (a FIFO in place of
+// a card would otherwise hold the table's start-up forever).
+cPictureReader readerFor(const QString& path) {
+    return cPictureReader(readRegularFile(path, kMaxPictureBytes).value_or(QByteArray()));
+}
+
+cDecodedPicture decoded(cPictureReader& file, QImage image, qreal ratio) {
+    image.setDevicePixelRatio(ratio);
+    return {std::move(image), file.bytes(), ratio};
+}
 } // namespace
 
-QPixmap loadPicture(const QString& path, qreal devicePixelRatio) {
+QImage cDecodedPicture::decodeAgain() const {
+    cPictureReader file(bytes);
+    QImage again;
+    if (bytes.isEmpty() || !file.reader().read(&again))
+        return {};
+    again.setDevicePixelRatio(ratio);
+    return again;
+}
+
+cDecodedPicture decodePicture(const QString& path, qreal devicePixelRatio) {
+    // No bytes is a missing or refused file: not even worth a reader's try.
+    cPictureReader file = readerFor(path);
     QImage picture;
-    if (!cPictureFile(path).reader().read(&picture))
+    if (file.bytes().isEmpty() || !file.reader().read(&picture))
         return {};
     if (devicePixelRatio > 1.0) {
-        cPictureFile sibling(twiceSizePath(path));
+        cPictureReader sibling = readerFor(twiceSizePath(path));
         QImage twice;
         // The size comes from the file's header, so a sibling of the wrong size
         // is turned down before it is decoded.
-        if (sibling.reader().size() == picture.size() * 2 && sibling.reader().read(&twice)) {
-            twice.setDevicePixelRatio(2.0);
-            return QPixmap::fromImage(std::move(twice));
-        }
+        if (!sibling.bytes().isEmpty() && sibling.reader().size() == picture.size() * 2 &&
+            sibling.reader().read(&twice))
+            return decoded(sibling, std::move(twice), 2.0);
     }
-    return QPixmap::fromImage(std::move(picture));
+    return decoded(file, std::move(picture), 1.0);
+}
+
+QPixmap loadPicture(const QString& path, qreal devicePixelRatio) {
+    return QPixmap::fromImage(decodePicture(path, devicePixelRatio).image);
 }

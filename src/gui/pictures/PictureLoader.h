@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cDecodedPicture.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -13,7 +15,11 @@ QString twiceSizePath(const QString& path);
 // double-size sibling with devicePixelRatio 2, so it fills the same place on
 // screen at twice the detail, provided the sibling reads as a picture of
 // exactly twice the size; in every other case it is the 1x picture, without a
-// word: a missing or broken sibling only costs sharpness. A null pixmap when
+// word: a missing or broken sibling only costs sharpness. A null image when
 // the 1x picture itself is missing or unreadable, at every ratio, so a broken
-// install shows the same on every screen.
+// install shows the same on every screen. At a ratio of 1 the sibling is not
+// looked for at all. Safe on any thread: only QImage is used.
+cDecodedPicture decodePicture(const QString& path, qreal devicePixelRatio);
+
+// decodePicture() as a pixmap, for the interface thread.
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio);

@@ -16,6 +16,7 @@
 #include "history/cHistory.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
+#include "pictures/cPictureDecoder.h"
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
 #include "sound/frmSoundManager.h"
@@ -36,7 +37,14 @@
 #include <QScopedValueRollback>
 #include <QShortcut>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+const QString kTablePicture = QStringLiteral(":/artwork/table.png");
+const QString kBackPicture = QStringLiteral("back.gif");
+
 const QColor kWindowColour(0x40, 0x40, 0x40);
 const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
@@ -85,15 +93,31 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint),
       m_services(services), m_table(services.random, services.dealPause),
       m_bankroll(services.settings) {
+    {
+        // First of all, so the workers have the most time; in the order the
+        // start-up takes them.
+        Deck deck;
+        buildDeck(deck);
+        QStringList pictures{QDir(cardsFolder()).filePath(kBackPicture)};
+        pictures += cCardManager::facePaths(cardsFolder(), deck);
+        m_pictures = std::make_unique<cPictureDecoder>(pictures, devicePixelRatioF());
+    }
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vorlax Let-It-Ride! 2.1"));
-    setWindowIcon(QIcon(QStringLiteral(":/artwork/icon.png")));
+    {
+        // From pixmaps rather than the file name, which would have Qt look
+        // through its icon plugins first.
+        const QString icon = QStringLiteral(":/artwork/icon.png");
+        QIcon windowIcon(loadPicture(icon, 1.0));
+        if (devicePixelRatioF() > 1.0)
+            windowIcon.addPixmap(loadPicture(icon, devicePixelRatioF()));
+        setWindowIcon(windowIcon);
+    }
     setFixedSize(800, 516);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
-    m_background = loadPicture(QStringLiteral(":/artwork/table.png"), devicePixelRatioF());
     m_coachTracker = new cCoachTracker(m_table, &QDateTime::currentDateTimeUtc, this);
     m_coachSettings = std::make_unique<cCoachSettings>(m_services.settings.folder());
     if (!m_services.dataFolder.isEmpty()) {
@@ -410,7 +434,17 @@ void MainWindow::handleClick(QWidget* control, void (MainWindow::*handler)()) {
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The table is needed only to paint, so it is decoded while the window
+    // is being put on the screen rather than while it is being built.
+    if (!m_tableTaken && !m_tablePicture)
+        m_tablePicture =
+            std::make_unique<cPictureDecoder>(QStringList{kTablePicture}, devicePixelRatioF(), 1);
+}
+
 void MainWindow::paintEvent(QPaintEvent*) {
+    takeTablePicture();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
 }
@@ -426,10 +460,10 @@ void MainWindow::Form_Load() {
         m_sounds->follow(m_table);
         m_table.buildDeck();
         m_cardBack =
-            loadCardPicture(cardsFolder(), QStringLiteral("back.gif"), devicePixelRatioF());
+            loadCardPicture(cardsFolder(), kBackPicture, devicePixelRatioF(), m_pictures.get());
         showState(); // the back on all five cards
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
-        m_cardManager->init(m_table.deck());
+        m_cardManager->init(m_table.deck(), m_pictures.get());
 
         if (start.startupFailure) // a stored balance or level that cannot be used
             throw std::runtime_error("stored balance or sound level unusable");
@@ -450,6 +484,24 @@ void MainWindow::Form_Load() {
     if (!start.problem.isEmpty())
         m_services.messenger.showMessage(start.problem);
     showState();
+    m_pictures.reset(); // faces a failed start-up never asked for are dropped
+}
+
+void MainWindow::takeTablePicture() {
+    if (m_tableTaken)
+        return;
+    m_tableTaken = true;
+    m_background = QPixmap::fromImage(
+        m_tablePicture ? m_tablePicture->take(kTablePicture).image
+                       : decodePicture(kTablePicture, devicePixelRatioF()).image);
+    m_tablePicture.reset();
+#ifdef __GLIBC__
+    // The start-up's scratch memory (every face decoded once to check it,
+    // the table's file, the font scan) is free by now but scattered between
+    // what stays, often in the pools of threads that have ended, where the
+    // allocator would keep it resident for good: give it back.
+    malloc_trim(0);
+#endif
 }
 
 void MainWindow::startupFailed(const cBankrollStart& start, const QString& message) {

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class cCardManager;
+class cPictureDecoder;
 class cCoachSettings;
 class cCoachTracker;
 class cHistory;
@@ -69,6 +70,7 @@ public:
     cHistory* history() const { return m_history; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +80,7 @@ private:
     void connectTable();
     void handleClick(QWidget* control, void (MainWindow::*handler)());
     void startupFailed(const cBankrollStart& start, const QString& message);
+    void takeTablePicture();
 
     void showState();
     void showBalance();
@@ -99,6 +102,11 @@ private:
     cTableServices m_services;
     cTable m_table;
     cBankroll m_bankroll;
+    // Decode the start-up's pictures while the window is being built, and
+    // the table while it is being shown; gone once they have been taken.
+    std::unique_ptr<cPictureDecoder> m_pictures;
+    std::unique_ptr<cPictureDecoder> m_tablePicture;
+    bool m_tableTaken = false;
     QPixmap m_cardBack;
     std::unique_ptr<cCardManager> m_cardManager;
     frmSoundManager* m_soundManager = nullptr;
