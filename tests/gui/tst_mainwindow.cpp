@@ -602,6 +602,7 @@ private slots:
         t.load();
         auto* label = t.get<QLabel>("lblCredits");
         QCOMPARE(label->text(), QString::number(balance));
+        label->grab(); // as the player sees it: painted
         QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
                 label->contentsRect().width());
         QVERIFY(label->font().pointSizeF() >= 5); // still readable

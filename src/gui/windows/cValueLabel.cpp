@@ -25,7 +25,18 @@ cValueLabel::cValueLabel(const QString& text, QWidget* parent)
 
 void cValueLabel::showText(const QString& text) {
     setText(text);
-    fitFont();
+    // The first text measured loads the desktop's font database, some ten
+    // milliseconds: a table still being built measures at its first paint,
+    // once its window is on the screen.
+    m_fitPending = true;
+    if (isVisible())
+        fitFont();
+}
+
+void cValueLabel::paintEvent(QPaintEvent* event) {
+    if (m_fitPending)
+        fitFont(); // before the painter takes the label's font
+    QLabel::paintEvent(event);
 }
 
 void cValueLabel::showNumber(qint64 value) {
@@ -33,6 +44,7 @@ void cValueLabel::showNumber(qint64 value) {
 }
 
 void cValueLabel::fitFont() {
+    m_fitPending = false;
     QFont face = font();
     face.setPointSizeF(m_fullSize);
     const qreal room = contentsRect().width();

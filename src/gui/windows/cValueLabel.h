@@ -13,8 +13,12 @@ public:
     void showText(const QString& text);
     void showNumber(qint64 value);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void fitFont();
 
     qreal m_fullSize;
+    bool m_fitPending = false;
 };
