@@ -25,6 +25,25 @@ QString betText(const cMistake& m) {
         return QStringLiteral("Bet 1");
     return m.bet1Standing ? QStringLiteral("Bet 2") : QStringLiteral("Bet 2, bet 1 down");
 }
+
+// What a column shows of a mistake as plain text; the time and the cost are
+// shown and sorted on their own terms.
+QString columnText(const cMistake& m, int column) {
+    switch (column) {
+    case cMistakeModel::Cards:
+        return cMistakeModel::cardsText(m);
+    case cMistakeModel::Bet:
+        return betText(m);
+    case cMistakeModel::YourChoice:
+        return cHistoryExport::choiceText(m.choice);
+    case cMistakeModel::Better:
+        return cHistoryExport::choiceText(m.better());
+    case cMistakeModel::Reason:
+        return m.reason.text();
+    default:
+        return {};
+    }
+}
 } // namespace
 
 cMistakeModel::cMistakeModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -87,20 +106,10 @@ QVariant cMistakeModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case When:
         return m.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    case Cards:
-        return cardsText(m);
-    case Bet:
-        return betText(m);
-    case YourChoice:
-        return cHistoryExport::choiceText(m.choice);
-    case Better:
-        return cHistoryExport::choiceText(m.better());
     case Cost:
         return centsText(costCents(m));
-    case Reason:
-        return m.reason.text();
     default:
-        return {};
+        return columnText(m, index.column());
     }
 }
 
@@ -111,29 +120,13 @@ void cMistakeModel::sort(int column, Qt::SortOrder order) {
     auto inOrder = [](const cMistake& a, const cMistake& b) {
         return std::tie(a.hand, a.decision) < std::tie(b.hand, b.decision);
     };
-    auto text = [column](const cMistake& m) {
-        switch (column) {
-        case Cards:
-            return cardsText(m);
-        case Bet:
-            return betText(m);
-        case YourChoice:
-            return cHistoryExport::choiceText(m.choice);
-        case Better:
-            return cHistoryExport::choiceText(m.better());
-        case Reason:
-            return m.reason.text();
-        default:
-            return QString();
-        }
-    };
     // -1, 0 or 1 on the column alone.
     auto compare = [&](const cMistake& a, const cMistake& b) {
         if (column == When)
             return a.time < b.time ? -1 : (b.time < a.time ? 1 : 0);
         if (column == Cost)
             return cheaper(a, b) ? -1 : (cheaper(b, a) ? 1 : 0);
-        const int c = QString::localeAwareCompare(text(a), text(b));
+        const int c = QString::localeAwareCompare(columnText(a, column), columnText(b, column));
         return (c > 0) - (c < 0);
     };
     const int direction = order == Qt::AscendingOrder ? 1 : -1;
