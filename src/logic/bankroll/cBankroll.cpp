@@ -8,6 +8,8 @@
 namespace {
 
 const QString kApp = SettingsKeys::Application;
+// A missing balance reads as 0, which starts the table at 1000.
+const QString kMissingBalance = QStringLiteral("0");
 const QString kSection = SettingsKeys::Section;
 
 bool isSoundLevel(const cParsedNumber& level) {
@@ -20,8 +22,7 @@ bool isSoundLevel(const cParsedNumber& level) {
 cBankroll::cBankroll(cSettingsStore& store) : m_store(store) {}
 
 QString cBankroll::storedBalanceText() const {
-    // A missing balance reads as 0, which starts the table at 1000.
-    return m_store.readSetting(kApp, kSection, SettingsKeys::Balance, QStringLiteral("0"));
+    return m_store.readSetting(kApp, kSection, SettingsKeys::Balance, kMissingBalance);
 }
 
 cBankrollStart cBankroll::load() {
@@ -32,12 +33,13 @@ cBankrollStart cBankroll::load() {
     if (m_store.readProblem(kApp, &start.problem) != StoreError::None)
         return start;
 
-    start.storedText = storedBalanceText();
+    const cStoredSettings stored = m_store.readSettings(kApp);
+    start.storedText = stored.value(kSection, SettingsKeys::Balance, kMissingBalance);
     const cParsedNumber balance = parseInt32(start.storedText);
     if (balance.status == NumberStatus::Ok)
         start.storedAmount = qint32(balance.value);
-    const cParsedNumber level = parseInt16(
-        m_store.readSetting(kApp, kSection, SettingsKeys::SoundLevel, QStringLiteral("1")));
+    const cParsedNumber level =
+        parseInt16(stored.value(kSection, SettingsKeys::SoundLevel, QStringLiteral("1")));
     if (balance.status != NumberStatus::Ok || !isSoundLevel(level)) {
         start.startupFailure = true;
         return start;

@@ -236,6 +236,10 @@ StoreError cSettingsStore::readProblem(const QString& application, QString* sent
 
 QString cSettingsStore::readSetting(const QString& application, const QString& section,
                                     const QString& key, const QString& defaultValue) const {
+    return readSettings(application).value(section, key, defaultValue);
+}
+
+cStoredSettings cSettingsStore::readSettings(const QString& application) const {
     // Not through QSettings: it keeps what it read of a file and trusts it
     // while the file's size and time stamp look the same, so it can miss a
     // save made within the same tick.
@@ -244,8 +248,8 @@ QString cSettingsStore::readSetting(const QString& application, const QString& s
     struct stat st {};
     if (readProblem(application) != StoreError::None ||
         !followLinks(filePath(application), target) || !readAll(target, content, st))
-        return defaultValue;
-    return IniText::valueIn(content, section, key).value_or(defaultValue);
+        return {};
+    return cStoredSettings(std::move(content));
 }
 
 bool cSettingsStore::fail(StoreError error, const QString& sentence) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bankroll/IniText.h"
+#include "bankroll/cStoredSettings.h"
 
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
     // the file cannot be read (readProblem() then says so).
     QString readSetting(const QString& application, const QString& section, const QString& key,
                         const QString& defaultValue) const;
+    // The whole file in one read, each key then read as readSetting() would.
+    cStoredSettings readSettings(const QString& application) const;
 
     // Unreadable when the file is there but cannot be read, with a sentence
     // naming the file; None when it can be read or is not there yet.

@@ -65,10 +65,8 @@ void cCoachSettings::load() {
     m_mode = kDefaultMode;
     m_warn = kDefaultWarn;
     m_thresholdCents = kDefaultThresholdCents;
-    const cSettingsStore store(m_folder);
-    auto read = [&](const QString& key) {
-        return store.readSetting(kApplication, kGroup, key, QString());
-    };
+    const cStoredSettings stored = cSettingsStore(m_folder).readSettings(kApplication);
+    auto read = [&](const QString& key) { return stored.value(kGroup, key, QString()); };
     const QString mode = read(kModeKey);
     for (const Mode m : {Mode::Off, Mode::OnRequest, Mode::Always})
         if (mode == modeKey(m))
