@@ -12,36 +12,18 @@ build=$(cd "$build" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 name=vorlax-let-it-ride
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-for tool in cmake desktop-file-validate file; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is needed (scripts/setup installs it)" >&2; exit 1; }
-done
+source "$(dirname "$0")/install_checks.sh"
+need_tools cmake desktop-file-validate file
 
 tmp=$(mktemp -d)
-# `cmake --install` rewrites the build's install_manifest.txt, which may list
-# a real install someone wants to remove later: put theirs back afterwards.
-manifest=$build/install_manifest.txt
-had_manifest=false
-if [ -e "$manifest" ]; then
-    cp -p "$manifest" "$tmp/manifest.saved"
-    had_manifest=true
-fi
+keep_manifest "$tmp" # `cmake --install` rewrites it
 game_pid=
 cleanup() {
     if [ -n "$game_pid" ]; then
         kill "$game_pid" 2>/dev/null || true
         wait "$game_pid" 2>/dev/null || true
     fi
-    if $had_manifest; then
-        cp -p "$tmp/manifest.saved" "$manifest"
-    else
-        rm -f "$manifest"
-    fi
+    restore_manifest
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -135,14 +117,7 @@ fi
 # --- what the desktop and man read ------------------------------------------
 # The software centre entry is named after its id and launches the menu
 # entry installed above.
-metainfo_files=("$prefix"/share/metainfo/*.metainfo.xml)
-if [ ${#metainfo_files[@]} -ne 1 ] || [ ! -f "${metainfo_files[0]}" ]; then
-    fail "share/metainfo has ${#metainfo_files[@]} metainfo files, not one"
-else
-    metainfo=${metainfo_files[0]}
-    id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
-    [ "$(basename "$metainfo")" = "$id.metainfo.xml" ] ||
-        fail "$(basename "$metainfo") is not named after its id '$id'"
+if find_metainfo "$prefix/share/metainfo" share/metainfo; then
     grep -qF "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $(basename "$entry")"
 fi

@@ -14,32 +14,13 @@ build=$(cd "$build" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 name=vorlax-let-it-ride
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-for tool in cpack lintian dpkg-deb dpkg-parsechangelog; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is needed (scripts/setup installs it)" >&2; exit 1; }
-done
+source "$(dirname "$0")/install_checks.sh"
+need_tools cpack lintian dpkg-deb dpkg-parsechangelog
 
 tmp=$(mktemp -d)
-# CPack's install step rewrites the build's install_manifest.txt with the
-# package's paths, which may list a real install someone wants to remove
-# later: put theirs back afterwards.
-manifest=$build/install_manifest.txt
-had_manifest=false
-if [ -e "$manifest" ]; then
-    cp -p "$manifest" "$tmp/manifest.saved"
-    had_manifest=true
-fi
+keep_manifest "$tmp" # CPack's install step rewrites it with the package's paths
 cleanup() {
-    if $had_manifest; then
-        cp -p "$tmp/manifest.saved" "$manifest"
-    else
-        rm -f "$manifest"
-    fi
+    restore_manifest
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -109,14 +90,7 @@ exec_cmd=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
 
 # The software centre entry is named after its id, and its launchable is the
 # menu entry this package installs.
-metainfo_files=("$root"/usr/share/metainfo/*.metainfo.xml)
-if [ ${#metainfo_files[@]} -ne 1 ] || [ ! -f "${metainfo_files[0]}" ]; then
-    fail "the package has ${#metainfo_files[@]} metainfo files, not one"
-else
-    metainfo=${metainfo_files[0]}
-    id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
-    [ "$(basename "$metainfo")" = "$id.metainfo.xml" ] ||
-        fail "$(basename "$metainfo") is not named after its id '$id'"
+if find_metainfo "$root/usr/share/metainfo" "the package"; then
     launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
     [ -f "$root/usr/share/applications/$launchable" ] ||
         fail "the metainfo launches '$launchable', which the package does not install"
