@@ -375,6 +375,10 @@ private slots:
         QCOMPARE(t.shown("picFold3"), decisions[1] == QLatin1Char('T'));
         QCOMPARE(w.table().credits(), 985 + returned);
         QCOMPARE(t.pause.m_pauses.size(), 3); // community cards come without a pause
+        // The next hand's unit shows on the stakes; BET keeps this hand's total.
+        t.click("cmdPairPlusUp");
+        QCOMPARE(t.text("lblAnteBet"), QStringLiteral("10"));
+        QCOMPARE(t.text("lblBet"), betLabel[1]);
     }
 
     void creditLimit_data() {

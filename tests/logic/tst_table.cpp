@@ -192,6 +192,41 @@ private slots:
         QCOMPARE(t.table.credits(), 985 + returned);
     }
 
+    // Between hands the BET display keeps the last hand's standing total,
+    // however the unit is stepped for the next one; the next deal shows the
+    // new stakes.
+    void standingBetsStayUntilTheNextHand_data() {
+        QTest::addColumn<int>("stake");
+        QTest::addColumn<QString>("decisions");
+        QTest::addColumn<QString>("steps"); // + raises the unit, - lowers it
+        QTest::addColumn<int>("standing");
+        QTest::newRow("100, ride ride, down") << 100 << "RR"
+                                              << "-" << 300;
+        QTest::newRow("100, ride down, down twice") << 100 << "RT"
+                                                    << "--" << 200;
+        QTest::newRow("5, down down, up") << 5 << "TT"
+                                          << "+++" << 5;
+        QTest::newRow("50, down ride, up and down") << 50 << "TR"
+                                                    << "+-+-+" << 100;
+    }
+    void standingBetsStayUntilTheNextHand() {
+        QFETCH(int, stake);
+        QFETCH(QString, decisions);
+        QFETCH(QString, steps);
+        QFETCH(int, standing);
+        Table t;
+        QVERIFY(t.table.setBetUnit(qint16(stake)));
+        QVERIFY(t.deal(kNothing, false));
+        t.play(decisions);
+        QCOMPARE(t.table.standingBets(), standing);
+        for (QChar step : steps) {
+            QVERIFY(step == QLatin1Char('+') ? t.table.raiseBet() : t.table.lowerBet());
+            QCOMPARE(t.table.standingBets(), standing);
+        }
+        QVERIFY(t.deal(kNothing, false));
+        QCOMPARE(t.table.standingBets(), 3 * t.table.betUnit());
+    }
+
     void creditLimit_data() {
         QTest::addColumn<int>("balance");
         QTest::addColumn<bool>("dealt");

@@ -88,6 +88,7 @@ bool cTable::startHand(bool bonusPlaced) {
     if (bonusPlaced)
         addCredits(-kBonusBetCost);
     m_bonusWin = 0;
+    m_handStake = m_betUnit;
     addCredits(-3 * qint64(m_betUnit)); // ante, pair plus and play
     m_anteTakenDown = m_playTakenDown = false;
     m_lastSettlement.reset();
@@ -127,11 +128,11 @@ void cTable::showCard(int position) {
 }
 
 qint32 cTable::standingBets() const {
-    qint32 total = m_betUnit;
+    qint32 total = m_handStake;
     if (!m_anteTakenDown)
-        total += m_betUnit;
+        total += m_handStake;
     if (!m_playTakenDown)
-        total += m_betUnit;
+        total += m_handStake;
     return total;
 }
 

@@ -92,7 +92,9 @@ public:
     bool letRide() { return decide(Decision::Ride); }
     bool takeDown() { return decide(Decision::TakeDown); }
 
-    // Total of the stakes still standing, as the BET display shows it.
+    // Total of the stakes still standing in the current or last hand, as the
+    // BET display shows it: stepping the unit between hands changes the
+    // stakes of the next hand, not what the last one had standing.
     qint32 standingBets() const;
 
 signals:
@@ -118,6 +120,7 @@ private:
     Deck m_deck{};
     qint32 m_credits = 0;
     qint16 m_betUnit = kMinBet;
+    qint16 m_handStake = kMinBet; // the unit the current or last hand was dealt at
     qint16 m_bonusWin = 0;
     qint16 m_dealDelay = 0;
     Hand m_hand{-1, -1, -1, -1, -1, -1};
