@@ -94,6 +94,19 @@ private slots:
         QVERIFY(seen.size() > 20);
     }
 
+    // Two tables started at the same moment see the same clock readings;
+    // their deals still have nothing in common.
+    void sameClockStillDealsDifferentHands() {
+        auto clock = [] { return 43200.5f; };
+        cClockRandom a(clock), b(clock);
+        QList<qint16> fromA, fromB;
+        for (int i = 0; i < 5; ++i) {
+            fromA << a.getRandomNumber(51);
+            fromB << b.getRandomNumber(51);
+        }
+        QVERIFY(fromA != fromB);
+    }
+
     void clockReadingIsFoldedIn() {
         // Same starting state, different clock readings: different draws.
         cClockRandom a([] { return 100.0f; }, 42);

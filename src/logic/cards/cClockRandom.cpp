@@ -2,8 +2,12 @@
 
 #include <QTime>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+
+#include <sys/random.h>
 
 namespace {
 // splitmix64: small, fast and well mixed; its output is uniform over 64 bits.
@@ -17,8 +21,24 @@ quint64 splitmix(quint64& state) {
 
 cClockRandom::cClockRandom() : cClockRandom(&cClockRandom::secondsSinceMidnight) {}
 
+cClockRandom::cClockRandom(Clock clock) : cClockRandom(std::move(clock), entropySeed()) {}
+
 cClockRandom::cClockRandom(Clock clock, quint64 initialState)
     : m_clock(std::move(clock)), m_state(initialState) {}
+
+quint64 cClockRandom::entropySeed() {
+    quint64 seed = 0;
+    // Eight bytes never come back short once the pool is ready; a signal
+    // before that is only a reason to ask again.
+    ssize_t got = -1;
+    do {
+        got = ::getrandom(&seed, sizeof seed, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != ssize_t(sizeof seed))
+        throw std::runtime_error(std::string("cannot read the system's entropy: ") +
+                                 (got < 0 ? std::strerror(errno) : "short read"));
+    return seed;
+}
 
 float cClockRandom::secondsSinceMidnight() {
     return float(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
