@@ -71,8 +71,19 @@ private slots:
     }
 
     // Far more hands than pixels: each pixel column keeps its extremes, so a
-    // single hand's spike still shows, and the end is still the end.
+    // single hand's spike still shows, and the end is still the end, in the
+    // pixel column position() names, at every width (the plot area's width,
+    // and so where a hand falls within its pixel, follows the fonts).
+    void aLongHistoryKeepsItsSwings_data() {
+        QTest::addColumn<QSize>("size");
+        for (int width = 700; width <= 800; ++width)
+            QTest::addRow("%d wide", width) << QSize(width, 380);
+        QTest::newRow("small") << QSize(420, 240);
+        QTest::newRow("large") << QSize(1600, 900);
+        QTest::newRow("huge") << QSize(3001, 1200);
+    }
     void aLongHistoryKeepsItsSwings() {
+        QFETCH(QSize, size);
         std::vector<cBalancePoint> points;
         for (qint64 h = 0; h <= 50000; ++h) {
             cBalancePoint p;
@@ -83,7 +94,6 @@ private slots:
         }
         cBalancePlot plot;
         plot.setPoints(points);
-        const QSize size(760, 380);
         const QImage image = plot.render(size);
         const QPointF spike = plot.position(size, 25000, 8900);
         QCOMPARE(colourText(pixelAt(image, spike)), colourText(cBalancePlot::kBalanceColour));

@@ -31,7 +31,10 @@ QString numberText(double value) {
 
 // One line at pixel resolution: a point per value while there are few, and
 // past two values a pixel column, each column's first, lowest, highest and
-// last value in that order, so that no swing is lost.
+// last value in that order, so that no swing is lost. A column gathers the
+// values whose x rounds to it and is drawn on that whole x: a line two
+// pixels wide there covers both pixels beside it, so the pixel a value's
+// rounded position names is always drawn, wherever within it the value lies.
 template <typename Map, typename Value>
 QPolygonF trace(const std::vector<cBalancePoint>& points, double width, Map map, Value value) {
     QPolygonF out;
@@ -49,11 +52,11 @@ QPolygonF trace(const std::vector<cBalancePoint>& points, double width, Map map,
     };
     for (const cBalancePoint& p : points) {
         const QPointF q = map(double(p.hand), value(p));
-        const long c = std::lround(std::floor(q.x()));
+        const long c = std::lround(q.x());
         if (c != column) {
             flush();
             column = c;
-            x = q.x();
+            x = double(c);
             first = low = high = last = q.y();
         } else {
             low = std::min(low, q.y());
