@@ -39,6 +39,20 @@ constexpr std::array kQtOptions{
     cQtOption{"reverse", false},        cQtOption{"widgetcount", false},
 };
 
+// "-name=value" or "--name=value" of a Qt option that takes a value, as the
+// two arguments "-name" "value"; any other argument as it is.
+QByteArrayList forQt(const QByteArray& argument) {
+    if (argument.startsWith('-') && argument.contains('=')) {
+        const qsizetype equals = argument.indexOf('=');
+        QByteArray name = argument.left(equals);
+        name.remove(0, name.startsWith("--") ? 2 : 1);
+        for (const cQtOption& qt : kQtOptions)
+            if (qt.takesValue && name == qt.name)
+                return {'-' + name, argument.mid(equals + 1)};
+    }
+    return {argument};
+}
+
 void printLine(std::FILE* to, const QString& text) {
     std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
 }
@@ -60,10 +74,12 @@ cCommandLine readCommandLine(int argc, char* argv[]) {
     }
 
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-
     cCommandLine result;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+        result.qtArguments += i == 0 ? QByteArrayList{argv[0]} : forQt(argv[i]);
+    }
+
     QString error;
     if (!parser.parse(arguments))
         error = parser.errorText();

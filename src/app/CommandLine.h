@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <optional>
 
 // What the game's command line asks for. It is read before Qt starts, so that
@@ -12,6 +13,11 @@ struct cCommandLine {
     // Qt's -platform option was given, so Qt chooses the display and the
     // environment's DISPLAY and QT_QPA_PLATFORM do not matter.
     bool platformGiven = false;
+    // The arguments as QApplication is to see them, the program's name first:
+    // Qt reads "-platform offscreen" and "--platform offscreen", but not the
+    // "--platform=offscreen" that this parser also accepts, so that form is
+    // split in two.
+    QByteArrayList qtArguments;
 };
 
 // Reads the arguments and prints the help, the version or the error itself.

@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 // Calls `then` once, right after `window` has first been painted.
@@ -35,6 +37,26 @@ private:
     std::function<void()> m_then;
 };
 
+constexpr char kNoDisplay[] =
+    "There is no display to open the table on: start it from a desktop session, "
+    "or under a virtual display with xvfb-run.\n";
+
+// Qt ends the process with a fatal message (and a core dump) when no platform
+// plugin can open a display: a display server that is not there, a
+// compositor that went away, a plugin that will not load. While the
+// application starts, such an end is the game's own plain refusal instead.
+// Qt's warnings before it, which say what failed, still reach the terminal.
+QtMessageHandler g_qtHandler = nullptr;
+void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type != QtFatalMsg) {
+        g_qtHandler(type, context, message);
+        return;
+    }
+    std::fputs(kNoDisplay, stderr);
+    std::_Exit(1); // nothing of the table exists yet: there is nothing to save
+}
+
 int runTable(int argc, char* argv[]) {
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
@@ -46,12 +68,18 @@ int runTable(int argc, char* argv[]) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!commandLine.platformGiven && platform.isEmpty() &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("There is no display to open the table on: start it from a desktop session, "
-                   "or under a virtual display with xvfb-run.\n",
-                   stderr);
+        std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    QByteArrayList qtArguments = commandLine.qtArguments;
+    std::vector<char*> qtArgv;
+    for (QByteArray& argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArguments.size());
+    g_qtHandler = qInstallMessageHandler(refuseWithoutDisplay);
+    QApplication app(qtArgc, qtArgv.data());
+    qInstallMessageHandler(g_qtHandler);
     installFontSubstitutions();
     installTableFont();
 

@@ -4,9 +4,12 @@
 // program that tried to open its window would stop with the "no display"
 // message instead, and again on the offscreen platform, where such a window
 // would keep the program running until the guard below kills it.
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -19,10 +22,20 @@ struct cRun {
     QByteArray err;
 };
 
-cRun run(Program program, const QStringList& arguments, const QString& platform) {
+// The environment with no display of any kind, plus `extra` ("NAME=value").
+QProcessEnvironment withoutDisplay(const QStringList& extra = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const QString& setting : extra)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                           setting.section(QLatin1Char('='), 1));
+    return environment;
+}
+
+cRun run(Program program, const QStringList& arguments, const QString& platform,
+         const QStringList& extra = {}) {
+    QProcessEnvironment environment = withoutDisplay(extra);
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess process;
@@ -129,12 +142,64 @@ private slots:
     }
 
     // Without arguments the game means to open its table, and with nowhere to
-    // show it says so instead of failing inside Qt.
+    // show it says so instead of failing inside Qt: no display named at all,
+    // a display or compositor named that is not there, a platform asked for
+    // that cannot open one.
+    void noDisplayIsNamed_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("nothing named") << QStringList() << QStringList();
+        QTest::newRow("an X display nobody serves")
+            << QStringList() << QStringList{"DISPLAY=:4711"};
+        QTest::newRow("a compositor that is not there")
+            << QStringList() << QStringList{"WAYLAND_DISPLAY=lir-no-compositor"};
+        QTest::newRow("QT_QPA_PLATFORM=xcb") << QStringList() << QStringList{"QT_QPA_PLATFORM=xcb"};
+        QTest::newRow("-platform xcb") << QStringList{"-platform", "xcb"} << QStringList();
+        QTest::newRow("--platform=xcb") << QStringList{"--platform=xcb"} << QStringList();
+        QTest::newRow("a platform Qt does not have")
+            << QStringList{"--platform=lir-none"} << QStringList{"DISPLAY=:4711"};
+    }
     void noDisplayIsNamed() {
-        const cRun result = run(Program::Game, {}, QString());
-        QCOMPARE(result.status, 1);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        const cRun result = run(Program::Game, arguments, QString(), environment);
+        QVERIFY2(result.status == 1, "status " + QByteArray::number(result.status) +
+                                         " (-1: a crash or a hang), stderr: " + result.err);
         QVERIFY(result.out.isEmpty());
-        QVERIFY2(result.err.startsWith("There is no display to open the table on"), result.err);
+        QVERIFY2(result.err.endsWith("There is no display to open the table on: start it from a "
+                                     "desktop session, or under a virtual display with "
+                                     "xvfb-run.\n"),
+                 result.err);
+    }
+
+    // Qt's options reach Qt in whichever form they were given: with
+    // "--platform=offscreen" and no display the table opens offscreen (it
+    // stores its start-up sound's number, in a folder of the test's own)
+    // instead of being refused.
+    void qtOptionsReachQt_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--platform=offscreen") << QStringList{"--platform=offscreen"};
+        QTest::newRow("-platform=offscreen") << QStringList{"-platform=offscreen"};
+        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
+    }
+    void qtOptionsReachQt() {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir home;
+        QProcess process;
+        process.setProcessEnvironment(
+            withoutDisplay({QStringLiteral("XDG_CONFIG_HOME=") + home.filePath("config"),
+                            QStringLiteral("XDG_DATA_HOME=") + home.filePath("data"),
+                            QStringLiteral("PULSE_SERVER=unix:/nonexistent/lir-no-server")}));
+        process.setWorkingDirectory(QFileInfo(QStringLiteral(LIR_GAME)).absolutePath());
+        process.start(QStringLiteral(LIR_GAME), arguments);
+        const QString settings = home.filePath("config/Secondary Runtime Certificate.ini");
+        for (int i = 0;
+             i < 600 && !QFile::exists(settings) && process.state() != QProcess::NotRunning; ++i)
+            process.waitForFinished(100);
+        const bool opened = QFile::exists(settings) && process.state() != QProcess::NotRunning;
+        process.kill();
+        process.waitForFinished();
+        QVERIFY2(opened, process.readAllStandardError());
     }
 };
 
