@@ -4,11 +4,14 @@
 #include "cards/cClockRandom.h"
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessageBoxMessenger.h"
+#include "session/cSingleTable.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
 #include "windows/cBlockingDealPause.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -57,6 +60,14 @@ void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext& context,
     std::_Exit(1); // nothing of the table exists yet: there is nothing to save
 }
 
+// Where the one-table lock goes: the player's runtime folder, or, where the
+// session names none (or a relative one, which does not count), the folder
+// of the settings it guards.
+QString runtimeFolder(const QString& settingsFolder) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir() ? runtime : settingsFolder;
+}
+
 int runTable(int argc, char* argv[]) {
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
@@ -83,8 +94,15 @@ int runTable(int argc, char* argv[]) {
     installFontSubstitutions();
     installTableFont();
 
-    cClockRandom random;
     cSettingsStore settings;
+    cSingleTable single(runtimeFolder(settings.folder()), settings.folder());
+    if (single.claim() == cSingleTable::Claim::Signalled) {
+        if (!single.errorString().isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(single.errorString()));
+        std::fputs("The table is open already.\n", stderr);
+        return 0;
+    }
+    cClockRandom random;
     cQtSoundOutput sound;
     cBlockingDealPause pause;
     cMessageBoxMessenger messenger;
@@ -96,6 +114,12 @@ int runTable(int argc, char* argv[]) {
     // the window never be painted).
     sound.holdEngine();
     const cAfterFirstPaint onScreen(table, [&sound] { sound.releaseEngine(); });
+    QObject::connect(&single, &cSingleTable::activationRequested, &table, [&table] {
+        table.setWindowState(table.windowState() & ~Qt::WindowMinimized);
+        table.show();
+        table.raise();
+        table.activateWindow();
+    });
     table.Form_Load();
     table.show();
     return app.exec();

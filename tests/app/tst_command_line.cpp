@@ -4,6 +4,7 @@
 // program that tried to open its window would stop with the "no display"
 // message instead, and again on the offscreen platform, where such a window
 // would keep the program running until the guard below kills it.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -170,6 +173,63 @@ private slots:
                                      "desktop session, or under a virtual display with "
                                      "xvfb-run.\n"),
                  result.err);
+    }
+
+    // One table per player: a second start with the same folders leaves the
+    // table to the first and ends at once with status 0; a copy killed with
+    // -9 never blocks the next start.
+    void aSecondStartLeavesTheTableToTheFirst() {
+        QTemporaryDir home;
+        QDir(home.path()).mkpath(QStringLiteral("runtime"));
+        const QProcessEnvironment environment =
+            withoutDisplay({QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                            QStringLiteral("XDG_CONFIG_HOME=") + home.filePath("config"),
+                            QStringLiteral("XDG_DATA_HOME=") + home.filePath("data"),
+                            QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath("runtime"),
+                            QStringLiteral("PULSE_SERVER=unix:/nonexistent/lir-no-server")});
+        const QString settings = home.filePath("config/Secondary Runtime Certificate.ini");
+        auto start = [&](QProcess& game) {
+            game.setProcessEnvironment(environment);
+            game.setWorkingDirectory(QFileInfo(QStringLiteral(LIR_GAME)).absolutePath());
+            game.start(QStringLiteral(LIR_GAME), QStringList());
+        };
+        // A table is open once it has stored its start-up sound's number.
+        auto opens = [&](QProcess& game) {
+            QFile file(settings);
+            const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+            file.close();
+            start(game);
+            for (int i = 0; i < 600 && game.state() != QProcess::NotRunning; ++i) {
+                if (file.open(QIODevice::ReadOnly) && file.readAll() != before)
+                    return true;
+                file.close();
+                game.waitForFinished(100);
+            }
+            return false;
+        };
+        auto leaves = [&] {
+            QProcess second;
+            start(second);
+            const bool ended = second.waitForFinished(60000);
+            const QByteArray said = second.readAllStandardError();
+            if (!ended)
+                second.kill();
+            return ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0 &&
+                   said.contains("The table is open already");
+        };
+
+        QProcess first;
+        QVERIFY(opens(first));
+        QVERIFY(leaves());
+        QCOMPARE(first.state(), QProcess::Running);
+        ::kill(pid_t(first.processId()), SIGKILL);
+        first.waitForFinished();
+
+        QProcess again;
+        QVERIFY2(opens(again), "a killed copy's lock kept the table from opening");
+        QVERIFY(leaves());
+        again.kill();
+        again.waitForFinished();
     }
 
     // Qt's options reach Qt in whichever form they were given: with
