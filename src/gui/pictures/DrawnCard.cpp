@@ -35,7 +35,9 @@ QPixmap drawnCard(qint16 index, qreal devicePixelRatio) {
     image.fill(Qt::transparent); // the felt shows past the rounded corners
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QRectF card = QRectF(QPointF(0, 0), QSizeF(kCardSize)).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Like the shipped art: the card fills the width and 130 of the 136
+    // rows, with a strip of felt above and below.
+    const QRectF card = QRectF(QPointF(0, 0), QSizeF(kCardSize)).adjusted(0.5, 3.5, -0.5, -3.5);
     painter.setPen(QPen(Qt::darkGray, 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(card, 6, 6);
@@ -55,12 +57,11 @@ QPixmap drawnCard(qint16 index, qreal devicePixelRatio) {
     painter.setPen(red ? QColor(0xc0, 0x10, 0x10) : Qt::black);
     // The rank and suit in both corners, as a card held either way up shows
     // them, and the suit large in the middle.
-    const QRectF corner(4, 3, 24, 44);
     for (int turn = 0; turn < 2; ++turn) {
         painter.setFont(cardFont(20));
-        painter.drawText(corner, Qt::AlignHCenter | Qt::AlignTop, rank);
-        painter.setFont(cardFont(18));
-        painter.drawText(corner, Qt::AlignHCenter | Qt::AlignBottom, suit);
+        painter.drawText(QRectF(2, 5, 24, 22), Qt::AlignCenter, rank);
+        painter.setFont(cardFont(17));
+        painter.drawText(QRectF(2, 26, 24, 18), Qt::AlignCenter, suit);
         painter.translate(kCardSize.width(), kCardSize.height());
         painter.rotate(180);
     }
