@@ -13,10 +13,10 @@
 #   <prefix>/share/man/man6/{vorlax-let-it-ride,lir-odds}.6.gz
 #   <prefix>/share/doc/vorlax-let-it-ride/                licences, copyright, changelog
 #
-# The game finds Cards/ and Sounds/ in its working directory, so the program
-# itself is not put on the PATH: the launcher changes into the data folder and
-# then starts it, which makes a start from a terminal work as well as one from
-# the menu (whose entry also names the data folder as its Path=).
+# The game reads Cards/ and Sounds/ from its working directory when they are
+# there, else from beside the program, else from the data folder (found
+# relative to the program). The launcher on the PATH still changes into the
+# data folder before it starts the program, as the menu entry's Path= does.
 
 include(GNUInstallDirs)
 
@@ -26,6 +26,11 @@ set(LIR_PACKAGE_MAINTAINER "The Vorlax Let-It-Ride developers <vorlax-let-it-rid
 
 set(LIR_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${LIR_PROGRAM})
 set(LIR_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/${LIR_PROGRAM})
+# The program looks for the data folder relative to its own, so that it finds
+# it however it is started and wherever the prefix is moved.
+file(RELATIVE_PATH LIR_PROGRAM_TO_DATA
+    ${CMAKE_INSTALL_FULL_LIBEXECDIR}/${LIR_PROGRAM} ${CMAKE_INSTALL_FULL_DATADIR}/${LIR_PROGRAM})
+target_compile_definitions(${LIR_PROGRAM} PRIVATE LIR_DATA_FROM_PROGRAM="${LIR_PROGRAM_TO_DATA}")
 
 install(TARGETS ${LIR_PROGRAM} RUNTIME DESTINATION ${LIR_INSTALL_PROGRAM_DIR})
 # The program looks for its audio module in its own folder.

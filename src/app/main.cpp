@@ -4,6 +4,7 @@
 #include "cards/cClockRandom.h"
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessageBoxMessenger.h"
+#include "files/AssetFolder.h"
 #include "session/cSingleTable.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
@@ -107,8 +108,16 @@ int runTable(int argc, char* argv[]) {
     cBlockingDealPause pause;
     cMessageBoxMessenger messenger;
     cDialogRunner dialogs;
-    MainWindow table({random, settings, sound, pause, messenger, dialogs, QStringLiteral("."),
-                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+    // The working folder first, as the game has always read it; then beside
+    // the program, as in a build's run/ folder; then the installed data
+    // folder, found from the program's own so that a moved prefix still works.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const cAssetFolderChoice assets = chooseAssetFolder(
+        {QStringLiteral("."), programFolder,
+         QDir::cleanPath(programFolder + QStringLiteral("/" LIR_DATA_FROM_PROGRAM))});
+    MainWindow table({random, settings, sound, pause, messenger, dialogs, assets.folder,
+                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                      assets.found ? QStringList() : assets.tried});
     // The start-up sound is asked for before the window shows; its libraries
     // are loaded once the table is on the screen (within a second, should
     // the window never be painted).

@@ -2,7 +2,8 @@
 # Installs a built tree into a temporary prefix and checks it the way a player
 # meets it: the files are where the menu entry says, the entry is valid, and
 # the game started from the entry's working directory, or from anywhere
-# through the launcher on the PATH, loads its pictures and opens the table.
+# through the launcher on the PATH or as the program itself, loads its
+# pictures and opens the table.
 #
 # Usage: tst_install.sh BUILD_DIR    (a build that has finished)
 set -euo pipefail
@@ -142,15 +143,15 @@ done
 # drawn tells a table that loaded from one that stopped at the message.
 mkdir -p "$tmp/home" "$tmp/config" "$tmp/elsewhere"
 first_window=
-start_game() { # working folder, log name
-    local dir=$1 log=$tmp/$2
+start_game() { # working folder, log name[, program]
+    local dir=$1 log=$tmp/$2 program=${3:-$exec_cmd}
     first_window=
     : >"$log.out"
     : >"$log.err"
     (cd "$dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY \
         QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.widgets.painting=true" \
         HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" \
-        "$exec_cmd") >"$log.out" 2>"$log.err" &
+        "$program") >"$log.out" 2>"$log.err" &
     game_pid=$!
     # Only a guard against a hang: the window normally comes within a second.
     local tries=0
@@ -168,9 +169,9 @@ stop_game() {
     wait "$game_pid" 2>/dev/null || true
     game_pid=
 }
-check_started() { # working folder, log name, how it was started
+check_started() { # working folder, log name, how it was started[, program]
     local log=$tmp/$2
-    start_game "$1" "$2"
+    start_game "$1" "$2" "${4:-}"
     if [ -z "$first_window" ]; then
         if kill -0 "$game_pid" 2>/dev/null; then
             fail "$3: no window drawn after a minute"
@@ -199,6 +200,10 @@ check_started() { # working folder, log name, how it was started
 check_started "$work_dir" menu "started from the menu entry"
 # From a terminal: the launcher on the PATH, from any folder.
 check_started "$tmp/elsewhere" terminal "started from another folder"
+# The program itself, without the launcher: it finds the data folder from its
+# own place in libexec/.
+check_started "$tmp/elsewhere" program "the program started from another folder" \
+    "$prefix/libexec/$name/$name"
 
 # lir-odds reads nothing from its folder, so it runs from anywhere on the PATH.
 odds=$prefix/bin/lir-odds

@@ -8,6 +8,7 @@
 #include "dialogs/frmResetBalance.h"
 #include "history/cHistory.h"
 #include "history/cHistoryReader.h"
+#include "pictures/DrawnCard.h"
 #include "sound/frmSoundManager.h"
 #include "stats/cMistakeModel.h"
 #include "stats/frmReview.h"
@@ -54,6 +55,7 @@ struct Table {
     cScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
     QStringList requested;
+    QStringList assetFoldersTried;
 
     explicit Table(const QMap<QString, QString>& stored = {}, bool withCards = true) {
         if (withCards)
@@ -64,9 +66,9 @@ struct Table {
                                    it.value());
     }
     MainWindow& load() {
-        window = std::make_unique<MainWindow>(cTableServices{random, *settings, output, pause,
-                                                             messenger, dialogs, dir.path(),
-                                                             dir.filePath(QStringLiteral("data"))});
+        window = std::make_unique<MainWindow>(
+            cTableServices{random, *settings, output, pause, messenger, dialogs, dir.path(),
+                           dir.filePath(QStringLiteral("data")), assetFoldersTried});
         window->Form_Load();
         if (auto* manager = window->soundManager())
             QObject::connect(manager, &frmSoundManager::soundRequested,
@@ -916,6 +918,71 @@ private slots:
         t.click("cmdLetRide");
         t.click("cmdLetRide");
         QCOMPARE(w.table().credits(), 1000 - 16 + 30);
+    }
+
+    // A picture that cannot be loaded still lets the table start as a good
+    // start does, bar the balance, and every card dealt is shown honestly.
+    void startupWithAPictureThatCannotBeLoaded_data() {
+        QTest::addColumn<QString>("file"); // in Cards/, "" for the folder itself
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a face missing") << "7h.gif"
+                                        << "7h.gif";
+        QTest::newRow("the back missing") << "back.gif"
+                                          << "back.gif";
+        QTest::newRow("no Cards folder") << ""
+                                         << "back.gif";
+        QTest::newRow("a face damaged") << "7h.gif*"
+                                        << "7h.gif";
+    }
+    void startupWithAPictureThatCannotBeLoaded() {
+        QFETCH(QString, file);
+        QFETCH(QString, named);
+        Table t({{QString(SettingsKeys::Balance), QStringLiteral("250")},
+                 {QString(SettingsKeys::SoundLevel), QStringLiteral("3")}});
+        writeCardsFixture(t.dir.path(), {}, kCardSize);
+        const QString cards = t.dir.filePath(QStringLiteral("Cards"));
+        if (file.isEmpty()) {
+            QVERIFY(QDir(cards).removeRecursively());
+            t.assetFoldersTried = QStringList{t.dir.path(), QStringLiteral("/nowhere/run")};
+        } else if (file.endsWith(QLatin1Char('*')))
+            QVERIFY(QFile::resize(QDir(cards).filePath(file.chopped(1)), 40)); // cut short
+        else
+            QVERIFY(QFile::remove(QDir(cards).filePath(file)));
+        MainWindow& w = t.load();
+
+        QCOMPARE(t.messenger.m_messages.size(), 1);
+        QVERIFY(t.messenger.m_messages[0].contains(QLatin1Char('"') + named + QLatin1Char('"')));
+        for (const QString& folder : t.assetFoldersTried) // when no folder held Cards/
+            QVERIFY(
+                t.messenger.m_messages[0].contains(QLatin1Char('"') + folder + QLatin1Char('"')));
+        QCOMPARE(w.table().credits(), 1000);
+        t.messenger.m_answer = false;
+        t.click("cmdCashOut"); // the stored balance is not overwritten unasked
+        QCOMPARE(t.messenger.m_questions.size(), 1);
+        QCOMPARE(t.get<QPushButton>("cmdSpeed")->text(), QStringLiteral("Speed >>   "));
+        QCOMPARE(t.get<QComboBox>("cboPlaySounds")->currentIndex(), 3);
+        QCOMPARE(t.get<QComboBox>("cboPlaySounds")->count(), 6);
+        QTRY_COMPARE(t.output.played().size(), 1);
+        QVERIFY(t.output.played()[0].contains(QStringLiteral("/Sounds/startup/")));
+
+        const QImage back = t.cardPlace(0)->pixmap().toImage();
+        QVERIFY(!back.isNull());
+        t.deal(kTrips); // 7s 7h 2d Kc 7d
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        QList<QImage> shown;
+        for (int i = 0; i < 5; ++i) {
+            const QPixmap picture = t.cardPlace(i)->pixmap();
+            QVERIFY(!picture.isNull());
+            QCOMPARE(picture.deviceIndependentSize(), QSizeF(kCardSize));
+            const QImage face = picture.toImage();
+            QVERIFY2(face != back, qPrintable(kTrips[i]));
+            QVERIFY2(!shown.contains(face), qPrintable(kTrips[i]));
+            shown << face;
+        }
+        const bool faceDrawn = file.isEmpty() || file.startsWith(QStringLiteral("7h"));
+        QCOMPARE(shown[1] == drawnCard(card(QStringLiteral("7h")), w.devicePixelRatioF()).toImage(),
+                 faceDrawn);
     }
 
     void missingResultBannerIsSkipped() {

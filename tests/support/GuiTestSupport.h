@@ -7,9 +7,11 @@
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <functional>
 
 class cRecordingMessenger : public cMessenger {
@@ -69,17 +71,35 @@ inline QRgb faceColour(int index) {
 }
 inline constexpr QRgb kBackColour = 0xFF123456;
 
-// Writes a complete Cards/ folder of tiny pictures into folder.
-inline void writeCardsFixture(const QString& folder, const QStringList& resultNames) {
+// A picture of one colour at `size`: a GIF for a single pixel, else a PNG
+// (Qt writes no GIF; the game tells pictures by their first bytes, not their
+// names).
+inline QByteArray plainPicture(QRgb colour, QSize size) {
+    if (size == QSize(1, 1))
+        return tinyGif(colour);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Writes a complete Cards/ folder of one-coloured pictures into folder: the
+// back and the faces at `faceSize` (tiny unless a test needs a card's size),
+// the result banners tiny.
+inline void writeCardsFixture(const QString& folder, const QStringList& resultNames,
+                              QSize faceSize = {1, 1}) {
     QDir(folder).mkpath(QStringLiteral("Cards"));
-    auto write = [&](const QString& name, QRgb colour) {
+    auto write = [&](const QString& name, QRgb colour, QSize size = {1, 1}) {
         QFile f(QDir(folder).filePath(QStringLiteral("Cards/") + name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(tinyGif(colour)) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(plainPicture(colour, size)) < 0)
             throw std::runtime_error("cannot write fixture");
     };
     for (int i = 0; i < 52; ++i)
-        write(faceName(i), faceColour(i));
-    write(QStringLiteral("back.gif"), kBackColour);
+        write(faceName(i), faceColour(i), faceSize);
+    write(QStringLiteral("back.gif"), kBackColour, faceSize);
     for (const QString& name : resultNames)
         write(name + QStringLiteral(".gif"), 0xFF00AAAA);
 }

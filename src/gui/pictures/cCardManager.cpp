@@ -1,5 +1,6 @@
 #include "cCardManager.h"
 
+#include "DrawnCard.h"
 #include "PictureLoader.h"
 #include "cPictureDecoder.h"
 
@@ -9,6 +10,7 @@
 namespace {
 // Two hands' worth: the cards on the table and the ones just dealt away.
 constexpr std::size_t kRecentFaces = 2 * kHandSize;
+const QString kBackFileName = QStringLiteral("back.gif");
 
 QString faceFileName(const cCard& card) {
     return card.toString() + QStringLiteral(".gif");
@@ -23,41 +25,48 @@ cPictureError::cPictureError(QString fileName, QString folder)
     : std::runtime_error(("picture not loaded: " + fileName).toStdString()),
       m_fileName(std::move(fileName)), m_folder(std::move(folder)) {}
 
-QString cPictureError::message() const {
-    return QStringLiteral("The picture \"%1\" is missing or cannot be read.\n"
-                          "It was looked for in the folder \"%2\".")
-        .arg(m_fileName, QDir(m_folder).absolutePath());
-}
-
-QPixmap loadCardPicture(const QString& cardsFolder, const QString& fileName, qreal devicePixelRatio,
-                        cPictureDecoder* decoder) {
-    cDecodedPicture picture =
-        decode(QDir(cardsFolder).filePath(fileName), devicePixelRatio, decoder);
-    if (picture.image.isNull())
-        throw cPictureError(fileName, cardsFolder);
-    return QPixmap::fromImage(std::move(picture.image));
+QString cPictureError::message(const QStringList& assetFoldersTried) const {
+    QString text = QStringLiteral("The picture \"%1\" is missing or cannot be read.\n"
+                                  "It was looked for in the folder \"%2\".")
+                       .arg(m_fileName, QDir(m_folder).absolutePath());
+    if (!assetFoldersTried.isEmpty()) {
+        QStringList quoted;
+        for (const QString& folder : assetFoldersTried)
+            quoted << QLatin1Char('"') + QDir(folder).absolutePath() + QLatin1Char('"');
+        text += QStringLiteral("\nNone of these folders holds a Cards folder: %1.")
+                    .arg(quoted.join(QStringLiteral(", ")));
+    }
+    return text;
 }
 
 cCardManager::cCardManager(QString cardsFolder, qreal devicePixelRatio)
     : m_cardsFolder(std::move(cardsFolder)), m_devicePixelRatio(devicePixelRatio) {}
 
-QStringList cCardManager::facePaths(const QString& cardsFolder, const Deck& deck) {
-    QStringList paths;
+QStringList cCardManager::picturePaths(const QString& cardsFolder, const Deck& deck) {
+    QStringList paths{QDir(cardsFolder).filePath(kBackFileName)};
     for (const cCard& card : deck)
         paths.append(QDir(cardsFolder).filePath(faceFileName(card)));
     return paths;
 }
 
-void cCardManager::init(const Deck& deck, cPictureDecoder* decoder) {
+std::optional<cPictureError> cCardManager::init(const Deck& deck, cPictureDecoder* decoder) {
     m_recent.clear();
-    const QStringList paths = facePaths(m_cardsFolder, deck);
+    std::optional<cPictureError> firstMissing;
+    const QStringList paths = picturePaths(m_cardsFolder, deck);
+    cDecodedPicture back = decode(paths[0], m_devicePixelRatio, decoder);
+    m_back = QPixmap::fromImage(std::move(back.image));
+    if (m_back.isNull()) {
+        firstMissing.emplace(kBackFileName, m_cardsFolder);
+        m_back = drawnCard(kDrawnBack, m_devicePixelRatio);
+    }
     for (int k = 0; k < kDeckSize; ++k) {
-        cDecodedPicture face = decode(paths[k], m_devicePixelRatio, decoder);
-        if (face.image.isNull())
-            throw cPictureError(faceFileName(deck[k]), m_cardsFolder);
-        face.image = QImage(); // known good; decoded again from its bytes when shown
+        cDecodedPicture face = decode(paths[k + 1], m_devicePixelRatio, decoder);
+        if (face.image.isNull() && !firstMissing)
+            firstMissing.emplace(faceFileName(deck[k]), m_cardsFolder);
+        face.image = QImage(); // decoded again from its bytes when shown
         m_faces[k] = std::move(face);
     }
+    return firstMissing;
 }
 
 QPixmap cCardManager::getImage(qint16 index) const {
@@ -69,9 +78,9 @@ QPixmap cCardManager::getImage(qint16 index) const {
         std::rotate(m_recent.begin(), recent, recent + 1);
         return m_recent.front().second;
     }
-    QPixmap face = QPixmap::fromImage(m_faces[index].decodeAgain());
-    if (face.isNull())
-        return face; // not loaded
+    QPixmap face = m_faces[index].bytes.isEmpty()
+                       ? drawnCard(index, m_devicePixelRatio)
+                       : QPixmap::fromImage(m_faces[index].decodeAgain());
     m_recent.insert(m_recent.begin(), {index, face});
     if (m_recent.size() > kRecentFaces)
         m_recent.pop_back();

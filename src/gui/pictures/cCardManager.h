@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -19,35 +20,38 @@ public:
     cPictureError(QString fileName, QString folder);
     QString fileName() const { return m_fileName; }
     QString folder() const { return m_folder; }
-    QString message() const;
+    // When no folder of `assetFoldersTried` held a Cards folder, the message
+    // names them all, so the player sees where the game looked.
+    QString message(const QStringList& assetFoldersTried = {}) const;
 
 private:
     QString m_fileName;
     QString m_folder;
 };
 
-// Loads a picture from cardsFolder/fileName for a screen of the given device
-// pixel ratio (its double-size sibling above 1), throwing cPictureError.
-// Taken from `decoder` when one is given (it may have decoded it already).
-QPixmap loadCardPicture(const QString& cardsFolder, const QString& fileName,
-                        qreal devicePixelRatio = 1.0, cPictureDecoder* decoder = nullptr);
-
-// The card faces, loaded once and handed out by card index.
+// The card back and faces, loaded once and handed out by card index.
 class cCardManager {
 public:
     explicit cCardManager(QString cardsFolder, qreal devicePixelRatio = 1.0);
 
     // The paths init() reads for `deck` from `cardsFolder`, in the order it
-    // reads them: what a cPictureDecoder should start on ahead of it.
-    static QStringList facePaths(const QString& cardsFolder, const Deck& deck);
+    // reads them (the back first): what a cPictureDecoder should start on
+    // ahead of it.
+    static QStringList picturePaths(const QString& cardsFolder, const Deck& deck);
 
-    // Loads face k from "<toString of deck[k]>.gif", each one decoded in full,
-    // so that every face is known to be good. Stops at the first failure,
-    // keeping the faces loaded before it, and throws. Faces are taken from
-    // `decoder` when one is given.
-    void init(const Deck& deck, cPictureDecoder* decoder = nullptr);
-    // Accepts exactly 0..51; anything else is an internal error.
+    // Loads the back from "back.gif" and face k from "<toString of
+    // deck[k]>.gif" (for a screen of the device pixel ratio given, so the
+    // double-size siblings above 1), each one decoded in full so that it is
+    // known to be good. A picture that is missing or unreadable is drawn
+    // instead (drawnCard()), so that every card dealt still shows what it
+    // is; the first such picture is returned, to tell the player. Pictures
+    // are taken from `decoder` when one is given.
+    std::optional<cPictureError> init(const Deck& deck, cPictureDecoder* decoder = nullptr);
+    // The face of card `index`, drawn when it was not loaded. Accepts
+    // exactly 0..51; anything else is an internal error.
     QPixmap getImage(qint16 index) const;
+    // The back, drawn when it was not loaded.
+    QPixmap getBack() const { return m_back; }
 
     // The result banner for a hand name, read from disk on every call.
     // A null pixmap when the file is missing or unreadable.
@@ -56,9 +60,11 @@ public:
 private:
     QString m_cardsFolder;
     qreal m_devicePixelRatio;
+    QPixmap m_back;
     // A face waits as its file (a few kilobytes, where its pixels would take
     // fifty) and is decoded when shown; the faces shown last are kept decoded,
     // so a hand's cards are decoded once however often the table repaints.
+    // A face without bytes was not loaded and is drawn.
     std::array<cDecodedPicture, kDeckSize> m_faces;
     mutable std::vector<std::pair<qint16, QPixmap>> m_recent; // most recent first
 };

@@ -43,7 +43,6 @@
 
 namespace {
 const QString kTablePicture = QStringLiteral(":/artwork/table.png");
-const QString kBackPicture = QStringLiteral("back.gif");
 
 const QColor kWindowColour(0x40, 0x40, 0x40);
 const QColor kFeltColour(0x00, 0x4C, 0x07);
@@ -98,9 +97,8 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
         // start-up takes them.
         Deck deck;
         buildDeck(deck);
-        QStringList pictures{QDir(cardsFolder()).filePath(kBackPicture)};
-        pictures += cCardManager::facePaths(cardsFolder(), deck);
-        m_pictures = std::make_unique<cPictureDecoder>(pictures, devicePixelRatioF());
+        m_pictures = std::make_unique<cPictureDecoder>(
+            cCardManager::picturePaths(cardsFolder(), deck), devicePixelRatioF());
     }
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Vorlax Let-It-Ride! 2.1"));
@@ -453,17 +451,20 @@ void MainWindow::Form_Load() {
     // The stored balance and level are read whatever else fails, so that a
     // table that falls back to 1000 knows what it must not overwrite unasked.
     const cBankrollStart start = m_bankroll.load();
+    // A picture that cannot be loaded is drawn instead, so the start-up goes
+    // on as a good one and every card dealt is shown for what it is; only the
+    // balance falls back, and the player is told.
+    std::optional<cPictureError> missingPicture;
+    bool failed = false;
     try {
         m_soundManager = new frmSoundManager(m_services.random, m_services.settings,
                                              m_services.soundOutput, soundsFolder(), this);
         m_sounds = new cTableSounds(*m_soundManager, m_services.random, this);
         m_sounds->follow(m_table);
         m_table.buildDeck();
-        m_cardBack =
-            loadCardPicture(cardsFolder(), kBackPicture, devicePixelRatioF(), m_pictures.get());
-        showState(); // the back on all five cards
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
-        m_cardManager->init(m_table.deck(), m_pictures.get());
+        missingPicture = m_cardManager->init(m_table.deck(), m_pictures.get());
+        m_cardBack = m_cardManager->getBack();
 
         if (start.startupFailure) // a stored balance or level that cannot be used
             throw std::runtime_error("stored balance or sound level unusable");
@@ -476,15 +477,16 @@ void MainWindow::Form_Load() {
         m_table.setBetUnit(cTable::kMinBet);
         cmdSpeed_Click();
         cmdSpeed_Click();
-    } catch (const cPictureError& error) {
-        startupFailed(start, error.message());
     } catch (const std::exception&) {
-        startupFailed(start, {});
+        failed = true;
     }
+    if (failed || missingPicture)
+        startupFailed(start, missingPicture ? missingPicture->message(m_services.assetFoldersTried)
+                                            : QString());
     if (!start.problem.isEmpty())
         m_services.messenger.showMessage(start.problem);
     showState();
-    m_pictures.reset(); // faces a failed start-up never asked for are dropped
+    m_pictures.reset(); // every picture has been taken
 }
 
 void MainWindow::takeTablePicture() {

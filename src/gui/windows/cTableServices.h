@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class cDealPause;
 class cDialogRunner;
@@ -19,9 +20,12 @@ struct cTableServices {
     cDealPause& dealPause;
     cMessenger& messenger;
     cDialogRunner& dialogs;
-    // The folder holding Cards/ and Sounds/: the working directory in play.
+    // The folder holding Cards/ and Sounds/ (see chooseAssetFolder()).
     QString assetFolder = QStringLiteral(".");
     // Where the hand history is kept (the player's data folder in play).
     // Empty: nothing is recorded, as in tests that do not ask for it.
     QString dataFolder = {};
+    // When no folder the game looked in held Cards/, every one of them, for
+    // the message about the missing pictures; else empty.
+    QStringList assetFoldersTried = {};
 };
