@@ -304,6 +304,66 @@ private slots:
         }
     }
 
+    // Files a player can leave behind. A line the reader carries on over its
+    // line ends would swallow keys written after it: such a save is refused,
+    // naming the line, and the file is kept; every other save reads back.
+    void everyWrittenKeyReadsBackOrTheSaveIsRefused_data() {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<int>("refusedAtLine"); // 0: saved
+        QTest::newRow("a quote left open in another group")
+            << QByteArray("[Notes]\ncomment=\"my lucky night\n") << 2;
+        QTest::newRow("a quote left open before our group")
+            << QByteArray("[Notes]\ncomment=\"my lucky night\n\n[REGKEBU]\nKEBU=5000\n") << 2;
+        QTest::newRow("a quote left open on another key of ours")
+            << QByteArray("[REGKEBU]\nname=\"Jo\nKEBU=5000\n") << 2;
+        QTest::newRow("a quote left open on our key, which is rewritten")
+            << QByteArray("[REGKEBU]\nKEBU=\"5000\nsound=2\n") << 0;
+        QTest::newRow("a backslash at the very end of our group")
+            << QByteArray("[REGKEBU]\nKEBU=5000\nname=Jo\\") << 3;
+        QTest::newRow("a backslash at the very end of another group")
+            << QByteArray("[Other]\nx=1\\") << 0;
+        QTest::newRow("CR LF") << QByteArray("[REGKEBU]\r\nKEBU=5000\r\n[Other]\r\nx=1\r\n") << 0;
+        QTest::newRow("CR LF and a quote left open")
+            << QByteArray("[Other]\r\nx=\"1\r\n[REGKEBU]\r\nKEBU=5000\r\n") << 2;
+        QTest::newRow("a byte order mark") << QByteArray("\xEF\xBB\xBF[REGKEBU]\nKEBU=5000\n") << 0;
+        QTest::newRow("a byte order mark before a quote")
+            << QByteArray("\xEF\xBB\xBF\"\n[REGKEBU]\nKEBU=5000\n") << 1;
+        QTest::newRow("a line of NUL bytes")
+            << QByteArray("[REGKEBU]\nKEBU=5000\n") + QByteArray(3, '\0') + "\nsound=2\n"
+            << 0;
+        QTest::newRow("a line of NUL bytes before a quote left open")
+            << QByteArray("[Other]\n") + QByteArray(2, '\0') + "\nx=\"1\n[REGKEBU]\nKEBU=5000\n"
+            << 3;
+    }
+    void everyWrittenKeyReadsBackOrTheSaveIsRefused() {
+        QFETCH(QByteArray, old);
+        QFETCH(int, refusedAtLine);
+        QTemporaryDir dir;
+        const QString path = iniIn(dir.path());
+        writeBytes(path, old);
+        cSettingsStore store(dir.path());
+        const bool saved = store.writeSettings(kApp, kSection,
+                                               {{SettingsKeys::Balance, QStringLiteral("777")},
+                                                {SettingsKeys::SoundLevel, QStringLiteral("3")}});
+        if (refusedAtLine == 0) {
+            QVERIFY2(saved, qPrintable(store.errorString()));
+            QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::Balance, {}),
+                     QStringLiteral("777"));
+            QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::SoundLevel, {}),
+                     QStringLiteral("3"));
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(store.lastError(), StoreError::Unreadable);
+        QVERIFY2(store.errorString().startsWith(QStringLiteral("The settings file ") + path +
+                                                QLatin1Char(' ')),
+                 qPrintable(store.errorString()));
+        QVERIFY2(store.errorString().contains(QStringLiteral(" line %1,").arg(refusedAtLine)),
+                 qPrintable(store.errorString()));
+        QCOMPARE(readBytes(path), old);
+        QCOMPARE(entries(dir.path()), QStringList{kApp + QStringLiteral(".ini")});
+    }
+
     void unreadableFileIsReportedAndKept_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("why");

@@ -322,6 +322,16 @@ bool cSettingsStore::writeSettings(const QString& application, const QString& se
             return failed(errno);
     }
     const QByteArray content = IniText::withValues(old, section, values);
+    // A line the reader carries on (an unclosed quote, say) would swallow
+    // the keys written after it: the save would seem to succeed while the
+    // next start reads none of them.
+    if (const int line = IniText::unreadableLine(old, content, section, values); line > 0)
+        return fail(StoreError::Unreadable,
+                    QStringLiteral("The settings file %1 cannot be read past its line %2, where "
+                                   "a quote or a backslash carries a value on to the lines "
+                                   "after it, so the game will not save over it.")
+                        .arg(path)
+                        .arg(line));
 
     QByteArray temp = native(target + QStringLiteral(".tmp-XXXXXX"));
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // created 0600
