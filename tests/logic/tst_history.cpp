@@ -255,6 +255,48 @@ private slots:
         QVERIFY(restarted.errorString().isEmpty());
     }
 
+    // Another copy of the game rotated the file behind this one's back:
+    // this one wrote on into what is now the older file, and at its cap it
+    // takes up the new history.csv rather than renaming it over that file.
+    void aFileRotatedBehindItsBackIsTakenUpAgain() {
+        QTemporaryDir data, settings;
+        writeMaxHands(settings.path(), QStringLiteral("2"));
+        cHistoryFixture f;
+        f.playStandard();
+        cHistory history(data.path(), settings.path());
+        history.record(f.hand(0));
+        QVERIFY(QFile::rename(history.filePath(), history.olderFilePath()));
+        writeFile(history.filePath(),
+                  cHistoryFormat::headerLine() + cHistoryFormat::handLine(f.hand(1)));
+        history.record(f.hand(2));
+        history.record(f.hand(4));
+        QCOMPARE(balances(readFile(history.olderFilePath()).entries),
+                 (std::vector<qint32>{f.hand(0).balanceAfter, f.hand(2).balanceAfter}));
+        QCOMPARE(balances(readFile(history.filePath()).entries),
+                 (std::vector<qint32>{f.hand(1).balanceAfter, f.hand(4).balanceAfter}));
+        QVERIFY(history.errorString().isEmpty());
+    }
+
+    // A link in place of history.csv is not followed, wherever it points.
+    void aLinkInPlaceOfTheFileIsRefused() {
+        QTemporaryDir data, settings;
+        const QString other = data.filePath(QStringLiteral("profile"));
+        writeFile(other, "export PATH\n");
+        cHistory history(data.path(), settings.path());
+        QVERIFY(QFile::link(other, history.filePath()));
+        QSignalSpy failed(&history, &cHistory::failed);
+        cHistoryFixture f;
+        f.playStandard();
+        history.record(f.hand(0));
+        QCOMPARE(readAll(other), QByteArray("export PATH\n"));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed[0][0].toString().contains(
+                     history.filePath() +
+                     QStringLiteral(" is not a file the hand history can be written to")),
+                 qPrintable(failed[0][0].toString()));
+        QCOMPARE(history.session().size(), std::size_t(1));
+    }
+
     // One field of a good line changed at a time: the reader skips what this
     // game could not have written, and counts a newer version apart.
     void damagedAndNewerLinesAreSkippedAndCounted_data() {

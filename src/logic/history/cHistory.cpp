@@ -96,6 +96,13 @@ void cHistory::append(const cHistoryEntry& entry) {
     const bool hand = std::holds_alternative<cHandRecord>(entry);
     if (m_fd < 0)
         openFile();
+    // Another copy of the game may have rotated the file meanwhile: what it
+    // made is then history.csv, and renaming that would drop the file this
+    // copy was writing to. The count is taken again from the new file.
+    if (m_fd >= 0 && hand && m_handsInFile >= m_maxHands && !stillTheFile()) {
+        closeFile();
+        openFile();
+    }
     if (m_fd >= 0 && hand && m_handsInFile >= m_maxHands)
         rotate();
     if (m_fd >= 0) {
@@ -131,8 +138,17 @@ bool cHistory::openFile() {
         return false;
     }
     const QByteArray name = QFile::encodeName(filePath());
-    const int fd = ::open(name.constData(),
-                          O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    // Never through a link: one to any file the player can write (a shell's
+    // start-up file, say) would have every hand appended to it.
+    const int fd =
+        ::open(name.constData(),
+               O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == ELOOP) {
+        fail(QStringLiteral("%1 is not a file the hand history can be written to. Play goes on "
+                            "without a history.")
+                 .arg(filePath()));
+        return false;
+    }
     if (fd < 0) {
         const int error = errno;
         fail(QStringLiteral("The hand history %1 could not be opened: %2. Play goes on without "
@@ -158,6 +174,14 @@ bool cHistory::openFile() {
         m_lineOpen = n > 0 && n < header.size();
     }
     return true;
+}
+
+bool cHistory::stillTheFile() const {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(m_fd, &opened) == 0 &&
+           ::lstat(QFile::encodeName(filePath()).constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 void cHistory::rotate() {

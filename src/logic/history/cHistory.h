@@ -60,6 +60,8 @@ signals:
 private:
     void append(const cHistoryEntry& entry);
     bool openFile();
+    // The open file is the one named history.csv.
+    bool stillTheFile() const;
     void rotate();
     void closeFile();
     void fail(const QString& message);
