@@ -314,6 +314,10 @@ private slots:
         QTest::newRow("time in another form")
             << 2 << QByteArray("2026-12-13 09:30:00.000Z") << L::Corrupt;
         QTest::newRow("no such day") << 2 << QByteArray("2026-02-30T09:30:00.000Z") << L::Corrupt;
+        QTest::newRow("a quote for the year's first digit")
+            << 2 << QByteArray("\"026-12-13T09:30:00.000Z") << L::Corrupt;
+        QTest::newRow("a NUL for the year's first digit")
+            << 2 << QByteArray(1, '\0') + "026-12-13T09:30:00.000Z" << L::Corrupt;
         QTest::newRow("stake off the steps") << 3 << QByteArray("12") << L::Corrupt;
         QTest::newRow("stake with a sign") << 3 << QByteArray("+10") << L::Corrupt;
         QTest::newRow("stake over the limit") << 3 << QByteArray("105") << L::Corrupt;
@@ -327,6 +331,10 @@ private slots:
         QTest::newRow("a cost of no completion count") << 12 << QByteArray("563/391") << L::Corrupt;
         QTest::newRow("a cost on the coach's choice") << 15 << QByteArray("1/8") << L::Corrupt;
         QTest::newRow("a negative cost") << 12 << QByteArray("-563/392") << L::Corrupt;
+        QTest::newRow("a cost the cards do not make") << 12 << QByteArray("1/8") << L::Corrupt;
+        QTest::newRow("a mistake of 1000 stakes") << 12 << QByteArray("1000") << L::Corrupt;
+        QTest::newRow("the coach's second choice is not either")
+            << 14 << QByteArray("E") << L::Corrupt;
         QTest::newRow("a name the cards do not make") << 16 << QByteArray("Two Pair") << L::Corrupt;
         QTest::newRow("a name of no hand") << 16 << QByteArray("Pair") << L::Corrupt;
         QTest::newRow("paid more than the pay table") << 17 << QByteArray("41") << L::Corrupt;
@@ -388,6 +396,39 @@ private slots:
         QCOMPARE(int(log.entries.size()), entries);
         QCOMPARE(log.corruptLines, corrupt);
         QCOMPARE(log.newerLines, newer);
+    }
+
+    // A file saved by an editor on any system reads whole, and the next
+    // session appends to it without taking its last line for one cut short.
+    void lineEndsOfAnySystemAndAByteOrderMarkRead_data() {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("byteOrderMark");
+        QTest::newRow("LF") << QByteArray("\n") << false;
+        QTest::newRow("CR LF") << QByteArray("\r\n") << false;
+        QTest::newRow("CR") << QByteArray("\r") << false;
+        QTest::newRow("a byte order mark, LF") << QByteArray("\n") << true;
+        QTest::newRow("a byte order mark, CR") << QByteArray("\r") << true;
+    }
+    void lineEndsOfAnySystemAndAByteOrderMarkRead() {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, byteOrderMark);
+        cHistoryFixture f;
+        f.playStandard();
+        QByteArray data = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (std::size_t i = 0; i < 4; ++i)
+            data += cHistoryFormat::entryLine(f.entries()[i]).chopped(1) + lineEnd;
+        cHistoryLog log;
+        cHistoryReader::parse(data, log);
+        QCOMPARE(log.entries.size(), std::size_t(4));
+        QCOMPARE(log.skippedLines(), 0);
+
+        QTemporaryDir dir;
+        cHistory history(dir.path(), dir.path());
+        writeFile(history.filePath(), data);
+        history.record(f.hand(4));
+        const cHistoryLog after = history.readAll();
+        QCOMPARE(after.skippedLines(), 0);
+        QCOMPARE(after.entries.size(), std::size_t(5));
     }
 
     // Only regular files of a sane size are read; a FIFO would block.

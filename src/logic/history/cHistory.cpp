@@ -35,10 +35,12 @@ bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
             return false;
         if (n == 0)
             break;
+        // A byte order mark before the first line is not part of it.
+        const ssize_t from = !any && n >= 3 && buffer.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         any = true;
-        for (ssize_t i = 0; i < n; ++i) {
+        for (ssize_t i = from; i < n; ++i) {
             const char c = buffer[qsizetype(i)];
-            if (c == '\n') {
+            if (c == '\n' || c == '\r') { // an editor may have saved the file with CR line ends
                 state = 0;
             } else if (state == 0 || state == 1) {
                 state = c >= '0' && c <= '9' ? 1 : (c == ',' && state == 1 ? 2 : 3);
@@ -47,7 +49,7 @@ bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
                 state = 3;
             }
         }
-        endsInNewline = buffer[qsizetype(n - 1)] == '\n';
+        endsInNewline = buffer[qsizetype(n - 1)] == '\n' || buffer[qsizetype(n - 1)] == '\r';
     }
     if (!any)
         endsInNewline = true;

@@ -3,16 +3,28 @@
 #include "HistoryFileRead.h"
 #include "cHistoryFormat.h"
 
+namespace {
+// The end of the line starting at start: LF, CR LF or a lone CR, as editors
+// on any system save it; -1 when the data ends first.
+qsizetype lineEnd(QByteArrayView data, qsizetype start) {
+    for (qsizetype i = start; i < data.size(); ++i)
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    return -1;
+}
+} // namespace
+
 void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log) {
-    qsizetype start = 0;
+    // An editor may have put a byte order mark in front.
+    qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < data.size()) {
-        const qsizetype end = data.indexOf('\n', start);
+        const qsizetype end = lineEnd(data, start);
         if (end < 0) {
             ++log.cutShort;
             return;
         }
         const QByteArrayView line = data.sliced(start, end - start);
-        start = end + 1;
+        start = end + (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n' ? 2 : 1);
         if (line.isEmpty())
             continue;
         cHistoryEntry entry;
@@ -65,7 +77,10 @@ QString cHistoryLog::problemText() const {
                                        "skipped.")
                             .arg(newerLines));
     if (cutShort > 0)
-        parts << QStringLiteral("A line cut short when the game was stopped while writing "
-                                "it was skipped.");
+        parts << (cutShort == 1
+                      ? QStringLiteral("1 line of the history that was cut short was skipped.")
+                      : QStringLiteral("%1 lines of the history that were cut short were "
+                                       "skipped.")
+                            .arg(cutShort));
     return parts.join(QLatin1Char(' '));
 }
