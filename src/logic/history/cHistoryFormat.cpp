@@ -1,6 +1,7 @@
 #include "cHistoryFormat.h"
 
 #include "HandPay.h"
+#include "cFirstDecisionCache.h"
 #include "coach/cCoach.h"
 #include "coach/cFastEvaluator.h"
 
@@ -139,18 +140,25 @@ bool parseCost(QByteArrayView text, cFraction& cost) {
 // The coach's choice and the cost are what the coach makes of these cards
 // (bet 1's choice decides what is at stake on bet 2): a line claiming another
 // would move the statistics' luck and the review by what it claims.
-bool judgedAsTheCoachJudges(const cHandRecord& hand, int decision) {
+bool judgedAsTheCoachJudges(const cHandRecord& hand, int decision, cFirstDecisionCache* cache) {
     const cJudgedDecision& d = hand.decisions[std::size_t(decision)];
-    const cAdvice advice = cCoach::advise(std::span(hand.cards).first(std::size_t(3 + decision)),
-                                          hand.decisions[0].choice == Decision::Ride);
+    cFirstDecisionCache::cVerdict verdict;
+    if (decision == 0 && cache) {
+        verdict = cache->verdict(hand.cards);
+    } else {
+        const cAdvice advice =
+            cCoach::advise(std::span(hand.cards).first(std::size_t(3 + decision)),
+                           hand.decisions[0].choice == Decision::Ride);
+        verdict = {advice.best, advice.cost()};
+    }
     const bool other =
-        advice.best != CoachAction::Either &&
-        advice.best != (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
-    return d.best == advice.best && d.cost == (other ? advice.cost() : cFraction());
+        verdict.best != CoachAction::Either &&
+        verdict.best != (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    return d.best == verdict.best && d.cost == (other ? verdict.cost : cFraction());
 }
 
-bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
-               cHandRecord& hand) {
+bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f, cHandRecord& hand,
+               cFirstDecisionCache* cache) {
     if (!parseTime(f[2], hand.time) ||
         !parseNumber(f[3], cTable::kMinBet, cTable::kMaxBet, hand.stake) ||
         hand.stake % cTable::kBetStep != 0 || (f[4] != "0" && f[4] != "1"))
@@ -168,7 +176,7 @@ bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
         cJudgedDecision& judged = hand.decisions[std::size_t(d)];
         if (!parseChoice(f[10 + 3 * d], judged.choice) ||
             !parseAction(f[11 + 3 * d], judged.best) || !parseCost(f[12 + 3 * d], judged.cost) ||
-            !judgedAsTheCoachJudges(hand, d))
+            !judgedAsTheCoachJudges(hand, d, cache))
             return false;
         judged.reason = cReason::of(std::span(hand.cards).first(std::size_t(3 + d)));
     }
@@ -226,7 +234,8 @@ QByteArray cHistoryFormat::entryLine(const cHistoryEntry& entry) {
     return resetLine(std::get<cBalanceReset>(entry));
 }
 
-cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntry& entry) {
+cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntry& entry,
+                                               cFirstDecisionCache* cache) {
     if (line.startsWith('#'))
         return Line::Comment;
     if (line.endsWith(kCutShortMark.chopped(1)))
@@ -260,7 +269,7 @@ cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntr
     }
     if (count == kHandFields && f[1].size() == 1 && f[1][0] == kHand) {
         cHandRecord hand;
-        if (!parseHand(f, hand))
+        if (!parseHand(f, hand, cache))
             return Line::Corrupt;
         entry = std::move(hand);
         return Line::Entry;

@@ -1,6 +1,7 @@
 #include "cHistoryReader.h"
 
 #include "HistoryFileRead.h"
+#include "cFirstDecisionCache.h"
 #include "cHistoryFormat.h"
 
 namespace {
@@ -14,9 +15,11 @@ qsizetype lineEnd(QByteArrayView data, qsizetype start) {
 }
 } // namespace
 
-void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log) {
+void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log, cFirstDecisionCache* cache) {
     // An editor may have put a byte order mark in front.
     qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    cFirstDecisionCache ownCache;
+    cFirstDecisionCache* firstDecisions = cache ? cache : &ownCache;
     while (start < data.size()) {
         const qsizetype end = lineEnd(data, start);
         if (end < 0) {
@@ -28,7 +31,7 @@ void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log) {
         if (line.isEmpty())
             continue;
         cHistoryEntry entry;
-        switch (cHistoryFormat::parseLine(line, entry)) {
+        switch (cHistoryFormat::parseLine(line, entry, firstDecisions)) {
         case cHistoryFormat::Line::Entry:
             log.entries.push_back(std::move(entry));
             break;
@@ -47,19 +50,20 @@ void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log) {
     }
 }
 
-void cHistoryReader::readFile(const QString& path, cHistoryLog& log) {
+void cHistoryReader::readFile(const QString& path, cHistoryLog& log, cFirstDecisionCache* cache) {
     QByteArray data;
     QString error;
     if (readHistoryFile(path, kMaxFileBytes, data, error) == FileRead::Refused)
         log.fileProblems << error;
     else
-        parse(data, log);
+        parse(data, log, cache);
 }
 
 cHistoryLog cHistoryReader::readFiles(const QStringList& paths) {
     cHistoryLog log;
+    cFirstDecisionCache cache;
     for (const QString& path : paths)
-        readFile(path, log);
+        readFile(path, log, &cache);
     return log;
 }
 
