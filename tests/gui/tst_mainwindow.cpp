@@ -29,7 +29,9 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QStringList resultNames() {
@@ -156,6 +158,36 @@ private slots:
         QCOMPARE(t.get<QComboBox>("cboPlaySounds")->count(), 6);
         QCOMPARE(w.soundManager()->playStatus(), soundOn);
         QVERIFY(t.messenger.m_messages.isEmpty());
+    }
+
+    // The coach's and the history's settings share a file, read once when
+    // the table is built.
+    void startupReadsTheGameSettingsOnce() {
+        Table t;
+        cSettingsStore(t.settings->folder())
+            .writeSetting(cCoachSettings::kApplication, QStringLiteral("history"),
+                          QStringLiteral("maxHands"), QStringLiteral("500"));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        // Closes are watched too, only so that the reads of one file are not
+        // merged into one event.
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(t.settings->folder()).constData(),
+                                    IN_ACCESS | IN_CLOSE_NOWRITE) >= 0);
+        t.load();
+        int reads = 0;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t got;
+        while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                reads += (event->mask & IN_ACCESS) && event->len > 0 &&
+                         QFile::decodeName(event->name) == QString(cCoachSettings::kFileName);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(reads, 1);
+        QCOMPARE(t.window->history()->maxHands(), 500);
     }
 
     void firstViewIsTheBettingState() {

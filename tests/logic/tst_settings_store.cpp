@@ -375,6 +375,8 @@ private slots:
                                         << "cannot be read because access to it is denied";
         QTest::newRow("a link that loops") << "loop"
                                            << "cannot be read";
+        QTest::newRow("1 GiB, a NUL run a crash left") << "huge"
+                                                       << "is larger than 1 MiB";
     }
     void unreadableFileIsReportedAndKept() {
         QFETCH(QString, kind);
@@ -388,6 +390,9 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         } else if (kind == QLatin1String("loop")) {
             QVERIFY(QFile::link(path, path));
+        } else if (kind == QLatin1String("huge")) {
+            writeBytes(path, "[REGKEBU]\nKEBU=5000\n");
+            QCOMPARE(::truncate(native(path).constData(), off_t(1) << 30), 0); // sparse
         } else {
             writeBytes(path, "[REGKEBU]\nKEBU=5000\n");
             QCOMPARE(
@@ -423,18 +428,25 @@ private slots:
 
     void readableFileHasNoProblem_data() {
         QTest::addColumn<bool>("exists");
-        QTest::newRow("first run") << false;
-        QTest::newRow("a file") << true;
+        QTest::addColumn<qint64>("size"); // 0: as written
+        QTest::newRow("first run") << false << qint64(0);
+        QTest::newRow("a file") << true << qint64(0);
+        QTest::newRow("a file of 1 MiB") << true << cSettingsStore::kMaxFileBytes;
     }
     void readableFileHasNoProblem() {
         QFETCH(bool, exists);
+        QFETCH(qint64, size);
         QTemporaryDir dir;
         if (exists)
             writeBytes(iniIn(dir.path()), "[REGKEBU]\nKEBU=5\n");
+        if (size > 0)
+            QVERIFY(QFile::resize(iniIn(dir.path()), size));
         cSettingsStore store(dir.path() + (exists ? QString() : QStringLiteral("/not/yet")));
         QString sentence = QStringLiteral("untouched");
         QCOMPARE(store.readProblem(kApp, &sentence), StoreError::None);
         QCOMPARE(sentence, QStringLiteral("untouched"));
+        QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::Balance, QStringLiteral("none")),
+                 exists ? QStringLiteral("5") : QStringLiteral("none"));
     }
 
     void failedSaveSaysWhy_data() {

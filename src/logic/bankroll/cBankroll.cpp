@@ -30,10 +30,9 @@ cBankrollStart cBankroll::load() {
     start.balance = kStartingBalance;
     start.soundLevel = kStartingSoundLevel;
     m_tableHoldsStored = false;
-    if (m_store.readProblem(kApp, &start.problem) != StoreError::None)
+    const cStoredSettings stored = m_store.readSettings(kApp, &start.problem);
+    if (!start.problem.isEmpty())
         return start;
-
-    const cStoredSettings stored = m_store.readSettings(kApp);
     start.storedText = stored.value(kSection, SettingsKeys::Balance, kMissingBalance);
     const cParsedNumber balance = parseInt32(start.storedText);
     if (balance.status == NumberStatus::Ok)

@@ -58,8 +58,13 @@ bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
 } // namespace
 
 cHistory::cHistory(QString dataFolder, QString settingsFolder, Clock clock, QObject* parent)
+    : cHistory(std::move(dataFolder), cHistorySettings(std::move(settingsFolder)), std::move(clock),
+               parent) {}
+
+cHistory::cHistory(QString dataFolder, const cHistorySettings& settings, Clock clock,
+                   QObject* parent)
     : QObject(parent), m_folder(std::move(dataFolder)), m_clock(std::move(clock)),
-      m_maxHands(cHistorySettings(std::move(settingsFolder)).maxHands()) {}
+      m_maxHands(settings.maxHands()) {}
 
 cHistory::~cHistory() {
     closeFile();
