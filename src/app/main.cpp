@@ -4,6 +4,7 @@
 #include "cards/cClockRandom.h"
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessageBoxMessenger.h"
+#include "files/XdgFolders.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
 #include "windows/cBlockingDealPause.h"
@@ -36,6 +37,7 @@ private:
 };
 
 int runTable(int argc, char* argv[]) {
+    ignoreRelativeXdgFolders();
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
     QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));

@@ -1,15 +1,19 @@
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "files/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sched.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
@@ -424,6 +428,46 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         QCOMPARE(entries(dir.path()), beforeEntries); // no lock or temporary file left
+    }
+
+    // The XDG rules take absolute paths only: a relative value would put the
+    // balance and the history in whatever folder the game starts from.
+    void relativeXdgFoldersAreIgnored_data() {
+        QTest::addColumn<QByteArray>("value"); // null: not set
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("not set") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("relative") << QByteArray("relcfg") << false;
+        QTest::newRow("relative to this folder") << QByteArray("./cfg") << false;
+        QTest::newRow("absolute") << QByteArray("/srv/player") << true;
+    }
+    void relativeXdgFoldersAreIgnored() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, taken);
+        QTemporaryDir home;
+        const std::array<const char*, 3> names{"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+        std::array<std::optional<QByteArray>, 3> saved;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (qEnvironmentVariableIsSet(names[i]))
+                saved[i] = qgetenv(names[i]);
+        auto set = [](const char* name, const QByteArray& to) {
+            if (to.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, to);
+        };
+        set("HOME", QFile::encodeName(home.path()));
+        set("XDG_CONFIG_HOME", value.isEmpty() ? value : value + "/config");
+        set("XDG_DATA_HOME", value.isEmpty() ? value : value + "/data");
+        ignoreRelativeXdgFolders();
+        const QString config = cSettingsStore().folder();
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            set(names[i], saved[i].value_or(QByteArray()));
+        QCOMPARE(config, taken ? QString::fromLatin1(value + "/config")
+                               : home.filePath(QStringLiteral(".config")));
+        QCOMPARE(data, taken ? QString::fromLatin1(value + "/data")
+                             : home.filePath(QStringLiteral(".local/share")));
     }
 
     void readableFileHasNoProblem_data() {
