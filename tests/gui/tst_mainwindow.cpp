@@ -120,24 +120,25 @@ private slots:
         QTest::addColumn<int>("credits");
         QTest::addColumn<int>("selected");
         QTest::addColumn<bool>("soundOn");
+        QTest::addColumn<bool>("told"); // a stored value that cannot be used is said at once
         QTest::newRow("first run") << ""
-                                   << "" << 1000 << 1 << true;
+                                   << "" << 1000 << 1 << true << false;
         QTest::newRow("stored zero") << "0"
-                                     << "" << 1000 << 1 << true;
+                                     << "" << 1000 << 1 << true << false;
         QTest::newRow("negative balance kept") << "-5000"
-                                               << "3" << -5000 << 3 << true;
+                                               << "3" << -5000 << 3 << true << false;
         QTest::newRow("stored 250") << "250"
-                                    << "5" << 250 << 5 << true;
+                                    << "5" << 250 << 5 << true << false;
         QTest::newRow("muted") << "250"
-                               << "0" << 250 << 0 << false;
+                               << "0" << 250 << 0 << false << false;
         QTest::newRow("no selection") << "250"
-                                      << "-1" << 250 << -1 << false;
+                                      << "-1" << 250 << -1 << false << false;
         QTest::newRow("balance not a number") << "abc"
-                                              << "2" << 1000 << 1 << true;
+                                              << "2" << 1000 << 1 << true << true;
         QTest::newRow("balance past 32 bits") << "99999999999"
-                                              << "2" << 1000 << 1 << true;
+                                              << "2" << 1000 << 1 << true << true;
         QTest::newRow("level not an index") << "250"
-                                            << "9" << 1000 << 1 << true;
+                                            << "9" << 1000 << 1 << true << true;
     }
     void startup() {
         QFETCH(QString, balance);
@@ -157,7 +158,12 @@ private slots:
         QCOMPARE(t.get<QComboBox>("cboPlaySounds")->currentIndex(), selected);
         QCOMPARE(t.get<QComboBox>("cboPlaySounds")->count(), 6);
         QCOMPARE(w.soundManager()->playStatus(), soundOn);
-        QVERIFY(t.messenger.m_messages.isEmpty());
+        QFETCH(bool, told);
+        QCOMPARE(t.messenger.m_messages.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY2(
+                t.messenger.m_messages[0].contains(t.settings->filePath(SettingsKeys::Application)),
+                qPrintable(t.messenger.m_messages[0]));
     }
 
     // The coach's and the history's settings share a file, read once when
