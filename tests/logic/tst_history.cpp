@@ -554,6 +554,21 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("coach/mode")).toString(), QStringLiteral("always"));
         QCOMPARE(cHistorySettings(dir.path()).maxHands(), 250);
     }
+
+    // A quote left open in another group would swallow the cap: the save
+    // says so instead of seeming to succeed, and the file stays as it was.
+    void aCapTheGameCouldNotReadBackIsNotSaved() {
+        QTemporaryDir dir;
+        cHistorySettings settings(dir.path());
+        const QByteArray old("[coach]\nnote=\"my lucky night\n");
+        writeFile(settings.filePath(), old);
+        QVERIFY(settings.setMaxHands(250));
+        QVERIFY(!settings.save());
+        QVERIFY2(settings.errorString().contains(QStringLiteral(" line 2,")),
+                 qPrintable(settings.errorString()));
+        QCOMPARE(readAll(settings.filePath()), old);
+        QCOMPARE(cHistorySettings(dir.path()).maxHands(), cHistorySettings::kDefaultMaxHands);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_History)
