@@ -5,6 +5,7 @@
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessageBoxMessenger.h"
 #include "files/AssetFolder.h"
+#include "files/XdgFolders.h"
 #include "session/cSingleTable.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
@@ -70,6 +71,7 @@ QString runtimeFolder(const QString& settingsFolder) {
 }
 
 int runTable(int argc, char* argv[]) {
+    ignoreRelativeXdgFolders();
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
     QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));

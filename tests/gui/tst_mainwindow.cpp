@@ -30,7 +30,9 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QStringList resultNames() {
@@ -120,24 +122,25 @@ private slots:
         QTest::addColumn<int>("credits");
         QTest::addColumn<int>("selected");
         QTest::addColumn<bool>("soundOn");
+        QTest::addColumn<bool>("told"); // a stored value that cannot be used is said at once
         QTest::newRow("first run") << ""
-                                   << "" << 1000 << 1 << true;
+                                   << "" << 1000 << 1 << true << false;
         QTest::newRow("stored zero") << "0"
-                                     << "" << 1000 << 1 << true;
+                                     << "" << 1000 << 1 << true << false;
         QTest::newRow("negative balance kept") << "-5000"
-                                               << "3" << -5000 << 3 << true;
+                                               << "3" << -5000 << 3 << true << false;
         QTest::newRow("stored 250") << "250"
-                                    << "5" << 250 << 5 << true;
+                                    << "5" << 250 << 5 << true << false;
         QTest::newRow("muted") << "250"
-                               << "0" << 250 << 0 << false;
+                               << "0" << 250 << 0 << false << false;
         QTest::newRow("no selection") << "250"
-                                      << "-1" << 250 << -1 << false;
+                                      << "-1" << 250 << -1 << false << false;
         QTest::newRow("balance not a number") << "abc"
-                                              << "2" << 1000 << 1 << true;
+                                              << "2" << 1000 << 1 << true << true;
         QTest::newRow("balance past 32 bits") << "99999999999"
-                                              << "2" << 1000 << 1 << true;
+                                              << "2" << 1000 << 1 << true << true;
         QTest::newRow("level not an index") << "250"
-                                            << "9" << 1000 << 1 << true;
+                                            << "9" << 1000 << 1 << true << true;
     }
     void startup() {
         QFETCH(QString, balance);
@@ -157,7 +160,42 @@ private slots:
         QCOMPARE(t.get<QComboBox>("cboPlaySounds")->currentIndex(), selected);
         QCOMPARE(t.get<QComboBox>("cboPlaySounds")->count(), 6);
         QCOMPARE(w.soundManager()->playStatus(), soundOn);
-        QVERIFY(t.messenger.m_messages.isEmpty());
+        QFETCH(bool, told);
+        QCOMPARE(t.messenger.m_messages.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY2(
+                t.messenger.m_messages[0].contains(t.settings->filePath(SettingsKeys::Application)),
+                qPrintable(t.messenger.m_messages[0]));
+    }
+
+    // The coach's and the history's settings share a file, read once when
+    // the table is built.
+    void startupReadsTheGameSettingsOnce() {
+        Table t;
+        cSettingsStore(t.settings->folder())
+            .writeSetting(cCoachSettings::kApplication, QStringLiteral("history"),
+                          QStringLiteral("maxHands"), QStringLiteral("500"));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        // Closes are watched too, only so that the reads of one file are not
+        // merged into one event.
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(t.settings->folder()).constData(),
+                                    IN_ACCESS | IN_CLOSE_NOWRITE) >= 0);
+        t.load();
+        int reads = 0;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t got;
+        while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                reads += (event->mask & IN_ACCESS) && event->len > 0 &&
+                         QFile::decodeName(event->name) == QString(cCoachSettings::kFileName);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(reads, 1);
+        QCOMPARE(t.window->history()->maxHands(), 500);
     }
 
     void firstViewIsTheBettingState() {

@@ -1,6 +1,6 @@
-#include "bankroll/cResetDecision.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cBankroll.h"
+#include "bankroll/cResetDecision.h"
 #include "bankroll/cSettingsStore.h"
 
 #include <QDir>
@@ -162,11 +162,23 @@ private slots:
         QCOMPARE(start.startupFailure, failure);
         QCOMPARE(start.storedText, storedText);
         QCOMPARE(amountOr(start.storedAmount), storedAmount);
+        // A file that cannot be read, and a stored value that cannot be used,
+        // are said at start-up, naming the file.
         const bool unreadable = file == "<folder>";
-        QCOMPARE(start.problem.isEmpty(), !unreadable);
-        if (unreadable)
+        QCOMPARE(start.problem.isEmpty(), !unreadable && !failure);
+        if (unreadable || failure)
             QVERIFY2(start.problem.contains(s.store.filePath(SettingsKeys::Application)),
                      qPrintable(start.problem));
+        if (failure) {
+            // The value that cannot be used, quoted as found.
+            const QByteArray value = file.mid(file.lastIndexOf('=') + 1).trimmed();
+            const QString unusable =
+                start.storedAmount ? QString::fromUtf8(value) : start.storedText;
+            QVERIFY2(start.problem.contains(QLatin1Char('"') + unusable + QLatin1Char('"')),
+                     qPrintable(start.problem));
+            QVERIFY2(start.problem.contains(QStringLiteral("starts at 1000 credits")),
+                     qPrintable(start.problem));
+        }
     }
 
     void consentIsNeededOnlyForABalanceNotLoaded_data() {

@@ -255,6 +255,48 @@ private slots:
         QVERIFY(restarted.errorString().isEmpty());
     }
 
+    // Another copy of the game rotated the file behind this one's back:
+    // this one wrote on into what is now the older file, and at its cap it
+    // takes up the new history.csv rather than renaming it over that file.
+    void aFileRotatedBehindItsBackIsTakenUpAgain() {
+        QTemporaryDir data, settings;
+        writeMaxHands(settings.path(), QStringLiteral("2"));
+        cHistoryFixture f;
+        f.playStandard();
+        cHistory history(data.path(), settings.path());
+        history.record(f.hand(0));
+        QVERIFY(QFile::rename(history.filePath(), history.olderFilePath()));
+        writeFile(history.filePath(),
+                  cHistoryFormat::headerLine() + cHistoryFormat::handLine(f.hand(1)));
+        history.record(f.hand(2));
+        history.record(f.hand(4));
+        QCOMPARE(balances(readFile(history.olderFilePath()).entries),
+                 (std::vector<qint32>{f.hand(0).balanceAfter, f.hand(2).balanceAfter}));
+        QCOMPARE(balances(readFile(history.filePath()).entries),
+                 (std::vector<qint32>{f.hand(1).balanceAfter, f.hand(4).balanceAfter}));
+        QVERIFY(history.errorString().isEmpty());
+    }
+
+    // A link in place of history.csv is not followed, wherever it points.
+    void aLinkInPlaceOfTheFileIsRefused() {
+        QTemporaryDir data, settings;
+        const QString other = data.filePath(QStringLiteral("profile"));
+        writeFile(other, "export PATH\n");
+        cHistory history(data.path(), settings.path());
+        QVERIFY(QFile::link(other, history.filePath()));
+        QSignalSpy failed(&history, &cHistory::failed);
+        cHistoryFixture f;
+        f.playStandard();
+        history.record(f.hand(0));
+        QCOMPARE(readAll(other), QByteArray("export PATH\n"));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed[0][0].toString().contains(
+                     history.filePath() +
+                     QStringLiteral(" is not a file the hand history can be written to")),
+                 qPrintable(failed[0][0].toString()));
+        QCOMPARE(history.session().size(), std::size_t(1));
+    }
+
     // One field of a good line changed at a time: the reader skips what this
     // game could not have written, and counts a newer version apart.
     void damagedAndNewerLinesAreSkippedAndCounted_data() {
@@ -272,6 +314,10 @@ private slots:
         QTest::newRow("time in another form")
             << 2 << QByteArray("2026-12-13 09:30:00.000Z") << L::Corrupt;
         QTest::newRow("no such day") << 2 << QByteArray("2026-02-30T09:30:00.000Z") << L::Corrupt;
+        QTest::newRow("a quote for the year's first digit")
+            << 2 << QByteArray("\"026-12-13T09:30:00.000Z") << L::Corrupt;
+        QTest::newRow("a NUL for the year's first digit")
+            << 2 << QByteArray(1, '\0') + "026-12-13T09:30:00.000Z" << L::Corrupt;
         QTest::newRow("stake off the steps") << 3 << QByteArray("12") << L::Corrupt;
         QTest::newRow("stake with a sign") << 3 << QByteArray("+10") << L::Corrupt;
         QTest::newRow("stake over the limit") << 3 << QByteArray("105") << L::Corrupt;
@@ -285,6 +331,10 @@ private slots:
         QTest::newRow("a cost of no completion count") << 12 << QByteArray("563/391") << L::Corrupt;
         QTest::newRow("a cost on the coach's choice") << 15 << QByteArray("1/8") << L::Corrupt;
         QTest::newRow("a negative cost") << 12 << QByteArray("-563/392") << L::Corrupt;
+        QTest::newRow("a cost the cards do not make") << 12 << QByteArray("1/8") << L::Corrupt;
+        QTest::newRow("a mistake of 1000 stakes") << 12 << QByteArray("1000") << L::Corrupt;
+        QTest::newRow("the coach's second choice is not either")
+            << 14 << QByteArray("E") << L::Corrupt;
         QTest::newRow("a name the cards do not make") << 16 << QByteArray("Two Pair") << L::Corrupt;
         QTest::newRow("a name of no hand") << 16 << QByteArray("Pair") << L::Corrupt;
         QTest::newRow("paid more than the pay table") << 17 << QByteArray("41") << L::Corrupt;
@@ -346,6 +396,39 @@ private slots:
         QCOMPARE(int(log.entries.size()), entries);
         QCOMPARE(log.corruptLines, corrupt);
         QCOMPARE(log.newerLines, newer);
+    }
+
+    // A file saved by an editor on any system reads whole, and the next
+    // session appends to it without taking its last line for one cut short.
+    void lineEndsOfAnySystemAndAByteOrderMarkRead_data() {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("byteOrderMark");
+        QTest::newRow("LF") << QByteArray("\n") << false;
+        QTest::newRow("CR LF") << QByteArray("\r\n") << false;
+        QTest::newRow("CR") << QByteArray("\r") << false;
+        QTest::newRow("a byte order mark, LF") << QByteArray("\n") << true;
+        QTest::newRow("a byte order mark, CR") << QByteArray("\r") << true;
+    }
+    void lineEndsOfAnySystemAndAByteOrderMarkRead() {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, byteOrderMark);
+        cHistoryFixture f;
+        f.playStandard();
+        QByteArray data = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (std::size_t i = 0; i < 4; ++i)
+            data += cHistoryFormat::entryLine(f.entries()[i]).chopped(1) + lineEnd;
+        cHistoryLog log;
+        cHistoryReader::parse(data, log);
+        QCOMPARE(log.entries.size(), std::size_t(4));
+        QCOMPARE(log.skippedLines(), 0);
+
+        QTemporaryDir dir;
+        cHistory history(dir.path(), dir.path());
+        writeFile(history.filePath(), data);
+        history.record(f.hand(4));
+        const cHistoryLog after = history.readAll();
+        QCOMPARE(after.skippedLines(), 0);
+        QCOMPARE(after.entries.size(), std::size_t(5));
     }
 
     // Only regular files of a sane size are read; a FIFO would block.
@@ -470,6 +553,21 @@ private slots:
         QSettings ini(settings.filePath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("coach/mode")).toString(), QStringLiteral("always"));
         QCOMPARE(cHistorySettings(dir.path()).maxHands(), 250);
+    }
+
+    // A quote left open in another group would swallow the cap: the save
+    // says so instead of seeming to succeed, and the file stays as it was.
+    void aCapTheGameCouldNotReadBackIsNotSaved() {
+        QTemporaryDir dir;
+        cHistorySettings settings(dir.path());
+        const QByteArray old("[coach]\nnote=\"my lucky night\n");
+        writeFile(settings.filePath(), old);
+        QVERIFY(settings.setMaxHands(250));
+        QVERIFY(!settings.save());
+        QVERIFY2(settings.errorString().contains(QStringLiteral(" line 2,")),
+                 qPrintable(settings.errorString()));
+        QCOMPARE(readAll(settings.filePath()), old);
+        QCOMPARE(cHistorySettings(dir.path()).maxHands(), cHistorySettings::kDefaultMaxHands);
     }
 };
 

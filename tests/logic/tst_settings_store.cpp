@@ -1,15 +1,19 @@
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "files/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sched.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
@@ -304,6 +308,66 @@ private slots:
         }
     }
 
+    // Files a player can leave behind. A line the reader carries on over its
+    // line ends would swallow keys written after it: such a save is refused,
+    // naming the line, and the file is kept; every other save reads back.
+    void everyWrittenKeyReadsBackOrTheSaveIsRefused_data() {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<int>("refusedAtLine"); // 0: saved
+        QTest::newRow("a quote left open in another group")
+            << QByteArray("[Notes]\ncomment=\"my lucky night\n") << 2;
+        QTest::newRow("a quote left open before our group")
+            << QByteArray("[Notes]\ncomment=\"my lucky night\n\n[REGKEBU]\nKEBU=5000\n") << 2;
+        QTest::newRow("a quote left open on another key of ours")
+            << QByteArray("[REGKEBU]\nname=\"Jo\nKEBU=5000\n") << 2;
+        QTest::newRow("a quote left open on our key, which is rewritten")
+            << QByteArray("[REGKEBU]\nKEBU=\"5000\nsound=2\n") << 0;
+        QTest::newRow("a backslash at the very end of our group")
+            << QByteArray("[REGKEBU]\nKEBU=5000\nname=Jo\\") << 3;
+        QTest::newRow("a backslash at the very end of another group")
+            << QByteArray("[Other]\nx=1\\") << 0;
+        QTest::newRow("CR LF") << QByteArray("[REGKEBU]\r\nKEBU=5000\r\n[Other]\r\nx=1\r\n") << 0;
+        QTest::newRow("CR LF and a quote left open")
+            << QByteArray("[Other]\r\nx=\"1\r\n[REGKEBU]\r\nKEBU=5000\r\n") << 2;
+        QTest::newRow("a byte order mark") << QByteArray("\xEF\xBB\xBF[REGKEBU]\nKEBU=5000\n") << 0;
+        QTest::newRow("a byte order mark before a quote")
+            << QByteArray("\xEF\xBB\xBF\"\n[REGKEBU]\nKEBU=5000\n") << 1;
+        QTest::newRow("a line of NUL bytes")
+            << QByteArray("[REGKEBU]\nKEBU=5000\n") + QByteArray(3, '\0') + "\nsound=2\n"
+            << 0;
+        QTest::newRow("a line of NUL bytes before a quote left open")
+            << QByteArray("[Other]\n") + QByteArray(2, '\0') + "\nx=\"1\n[REGKEBU]\nKEBU=5000\n"
+            << 3;
+    }
+    void everyWrittenKeyReadsBackOrTheSaveIsRefused() {
+        QFETCH(QByteArray, old);
+        QFETCH(int, refusedAtLine);
+        QTemporaryDir dir;
+        const QString path = iniIn(dir.path());
+        writeBytes(path, old);
+        cSettingsStore store(dir.path());
+        const bool saved = store.writeSettings(kApp, kSection,
+                                               {{SettingsKeys::Balance, QStringLiteral("777")},
+                                                {SettingsKeys::SoundLevel, QStringLiteral("3")}});
+        if (refusedAtLine == 0) {
+            QVERIFY2(saved, qPrintable(store.errorString()));
+            QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::Balance, {}),
+                     QStringLiteral("777"));
+            QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::SoundLevel, {}),
+                     QStringLiteral("3"));
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(store.lastError(), StoreError::Unreadable);
+        QVERIFY2(store.errorString().startsWith(QStringLiteral("The settings file ") + path +
+                                                QLatin1Char(' ')),
+                 qPrintable(store.errorString()));
+        QVERIFY2(store.errorString().contains(QStringLiteral(" line %1,").arg(refusedAtLine)),
+                 qPrintable(store.errorString()));
+        QCOMPARE(readBytes(path), old);
+        QCOMPARE(entries(dir.path()), QStringList{kApp + QStringLiteral(".ini")});
+    }
+
     void unreadableFileIsReportedAndKept_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("why");
@@ -315,6 +379,8 @@ private slots:
                                         << "cannot be read because access to it is denied";
         QTest::newRow("a link that loops") << "loop"
                                            << "cannot be read";
+        QTest::newRow("1 GiB, a NUL run a crash left") << "huge"
+                                                       << "is larger than 1 MiB";
     }
     void unreadableFileIsReportedAndKept() {
         QFETCH(QString, kind);
@@ -328,6 +394,9 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         } else if (kind == QLatin1String("loop")) {
             QVERIFY(QFile::link(path, path));
+        } else if (kind == QLatin1String("huge")) {
+            writeBytes(path, "[REGKEBU]\nKEBU=5000\n");
+            QCOMPARE(::truncate(native(path).constData(), off_t(1) << 30), 0); // sparse
         } else {
             writeBytes(path, "[REGKEBU]\nKEBU=5000\n");
             QCOMPARE(
@@ -361,20 +430,67 @@ private slots:
         QCOMPARE(entries(dir.path()), beforeEntries); // no lock or temporary file left
     }
 
+    // The XDG rules take absolute paths only: a relative value would put the
+    // balance and the history in whatever folder the game starts from.
+    void relativeXdgFoldersAreIgnored_data() {
+        QTest::addColumn<QByteArray>("value"); // null: not set
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("not set") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("relative") << QByteArray("relcfg") << false;
+        QTest::newRow("relative to this folder") << QByteArray("./cfg") << false;
+        QTest::newRow("absolute") << QByteArray("/srv/player") << true;
+    }
+    void relativeXdgFoldersAreIgnored() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, taken);
+        QTemporaryDir home;
+        const std::array<const char*, 3> names{"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+        std::array<std::optional<QByteArray>, 3> saved;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (qEnvironmentVariableIsSet(names[i]))
+                saved[i] = qgetenv(names[i]);
+        auto set = [](const char* name, const QByteArray& to) {
+            if (to.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, to);
+        };
+        set("HOME", QFile::encodeName(home.path()));
+        set("XDG_CONFIG_HOME", value.isEmpty() ? value : value + "/config");
+        set("XDG_DATA_HOME", value.isEmpty() ? value : value + "/data");
+        ignoreRelativeXdgFolders();
+        const QString config = cSettingsStore().folder();
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            set(names[i], saved[i].value_or(QByteArray()));
+        QCOMPARE(config, taken ? QString::fromLatin1(value + "/config")
+                               : home.filePath(QStringLiteral(".config")));
+        QCOMPARE(data, taken ? QString::fromLatin1(value + "/data")
+                             : home.filePath(QStringLiteral(".local/share")));
+    }
+
     void readableFileHasNoProblem_data() {
         QTest::addColumn<bool>("exists");
-        QTest::newRow("first run") << false;
-        QTest::newRow("a file") << true;
+        QTest::addColumn<qint64>("size"); // 0: as written
+        QTest::newRow("first run") << false << qint64(0);
+        QTest::newRow("a file") << true << qint64(0);
+        QTest::newRow("a file of 1 MiB") << true << cSettingsStore::kMaxFileBytes;
     }
     void readableFileHasNoProblem() {
         QFETCH(bool, exists);
+        QFETCH(qint64, size);
         QTemporaryDir dir;
         if (exists)
             writeBytes(iniIn(dir.path()), "[REGKEBU]\nKEBU=5\n");
+        if (size > 0)
+            QVERIFY(QFile::resize(iniIn(dir.path()), size));
         cSettingsStore store(dir.path() + (exists ? QString() : QStringLiteral("/not/yet")));
         QString sentence = QStringLiteral("untouched");
         QCOMPARE(store.readProblem(kApp, &sentence), StoreError::None);
         QCOMPARE(sentence, QStringLiteral("untouched"));
+        QCOMPARE(store.readSetting(kApp, kSection, SettingsKeys::Balance, QStringLiteral("none")),
+                 exists ? QStringLiteral("5") : QStringLiteral("none"));
     }
 
     void failedSaveSaysWhy_data() {

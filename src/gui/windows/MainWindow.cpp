@@ -14,6 +14,7 @@
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
 #include "history/cHistory.h"
+#include "history/cHistorySettings.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
 #include "pictures/cPictureDecoder.h"
@@ -117,10 +118,15 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
     m_coachTracker = new cCoachTracker(m_table, &QDateTime::currentDateTimeUtc, this);
-    m_coachSettings = std::make_unique<cCoachSettings>(m_services.settings.folder());
+    // The coach's and the history's settings share a file: read it once.
+    const QString settingsFolder = m_services.settings.folder();
+    const cStoredSettings gameSettings =
+        cSettingsStore(settingsFolder).readSettings(cCoachSettings::kApplication);
+    m_coachSettings = std::make_unique<cCoachSettings>(settingsFolder, gameSettings);
     if (!m_services.dataFolder.isEmpty()) {
-        m_history = new cHistory(m_services.dataFolder, m_services.settings.folder(),
-                                 &QDateTime::currentDateTimeUtc, this);
+        m_history =
+            new cHistory(m_services.dataFolder, cHistorySettings(settingsFolder, gameSettings),
+                         &QDateTime::currentDateTimeUtc, this);
         connect(m_coachTracker, &cCoachTracker::handJudged, m_history, &cHistory::record);
         connect(&m_table, &cTable::balanceReset, m_history, &cHistory::recordReset);
         // Said once, after the hand that could not be written has settled.

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace IniText {
 
 namespace {
@@ -424,6 +426,58 @@ QByteArray withValues(const QByteArray& content, const QString& section, const V
     }
     out.insert(insertAt, block);
     return out;
+}
+
+int lineNumberAt(const QByteArray& content, qsizetype offset) {
+    int line = 1;
+    for (qsizetype i = 0; i < offset && i < content.size(); ++i)
+        line += content[i] == '\n' ||
+                (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n'));
+    return line;
+}
+
+int unreadableLine(const QByteArray& original, const QByteArray& content, const QString& section,
+                   const Values& values) {
+    const QList<Line> lines = splitLines(content);
+    auto carriesOn = [&](const Line& line) {
+        const qsizetype firstEnd =
+            std::find_if(content.begin() + line.begin, content.begin() + line.end, isLineEnd) -
+            content.begin();
+        return skipLineEnd(content, firstEnd) < line.end;
+    };
+    for (const auto& [key, value] : values) {
+        if (valueIn(content, section, key) == value)
+            continue;
+        // Where the key was written, at the start of a line of its own.
+        const QByteArray written = escapedKey(key) + '=' + escapedValue(value);
+        qsizetype at = -1;
+        for (qsizetype from = 0; (from = content.indexOf(written, from)) >= 0; ++from)
+            if (from == 0 || isLineEnd(content[from - 1]) ||
+                (from == 3 && content.startsWith("\xEF\xBB\xBF")))
+                at = from;
+        // The line it was swallowed into, else the last one before it that
+        // carries on.
+        const Line* culprit = nullptr;
+        for (const Line& line : lines) {
+            if (at >= 0 && line.begin > at)
+                break;
+            if (carriesOn(line))
+                culprit = &line;
+        }
+        if (!culprit)
+            return lineNumberAt(original, original.size()); // nothing carries on: the end
+        // The same line in original, which withValues may have shortened by
+        // lines of NUL bytes; it is never one withValues wrote.
+        const qsizetype firstEnd =
+            std::find_if(content.begin() + culprit->begin, content.end(), isLineEnd) -
+            content.begin();
+        const QByteArray text = content.mid(culprit->begin, firstEnd - culprit->begin);
+        for (qsizetype from = 0; (from = original.indexOf(text, from)) >= 0; ++from)
+            if (from == 0 || isLineEnd(original[from - 1]))
+                return lineNumberAt(original, from);
+        return lineNumberAt(content, culprit->begin);
+    }
+    return 0;
 }
 
 } // namespace IniText

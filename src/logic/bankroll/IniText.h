@@ -38,4 +38,16 @@ QString unescapedValue(QByteArrayView raw);
 // (not empty, not "General"); keys are plain names without "/".
 QByteArray withValues(const QByteArray& content, const QString& section, const Values& values);
 
+// 0 when every key in values reads back from content, what withValues made
+// of original, as written. Otherwise the line of original, counted from 1,
+// that the reader cannot read past: where an unclosed quote or a backslash
+// at its end carries a value on over the line ends, so that what follows is
+// read as part of that value.
+int unreadableLine(const QByteArray& original, const QByteArray& content, const QString& section,
+                   const Values& values);
+
+// The number, counted from 1, of the line holding byte offset; a lone CR
+// ends a line as LF and CR LF do.
+int lineNumberAt(const QByteArray& content, qsizetype offset);
+
 } // namespace IniText

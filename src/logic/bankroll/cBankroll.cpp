@@ -30,10 +30,9 @@ cBankrollStart cBankroll::load() {
     start.balance = kStartingBalance;
     start.soundLevel = kStartingSoundLevel;
     m_tableHoldsStored = false;
-    if (m_store.readProblem(kApp, &start.problem) != StoreError::None)
+    const cStoredSettings stored = m_store.readSettings(kApp, &start.problem);
+    if (!start.problem.isEmpty())
         return start;
-
-    const cStoredSettings stored = m_store.readSettings(kApp);
     start.storedText = stored.value(kSection, SettingsKeys::Balance, kMissingBalance);
     const cParsedNumber balance = parseInt32(start.storedText);
     if (balance.status == NumberStatus::Ok)
@@ -41,6 +40,20 @@ cBankrollStart cBankroll::load() {
     const cParsedNumber level =
         parseInt16(stored.value(kSection, SettingsKeys::SoundLevel, QStringLiteral("1")));
     if (balance.status != NumberStatus::Ok || !isSoundLevel(level)) {
+        // Said at once, as for a file that cannot be read: the table shows
+        // 1000, and the player should not first learn why at Cash Out.
+        // One arg() call per sentence: a stored "%1" must stay as it is.
+        const QString path = m_store.filePath(kApp);
+        const QString what =
+            balance.status != NumberStatus::Ok
+                ? QStringLiteral("Your stored balance \"%1\" in %2 is not a whole number of "
+                                 "credits the game can use")
+                      .arg(start.storedText.trimmed(), path)
+                : QStringLiteral("The sound level \"%1\" stored in %2 is not one the game offers")
+                      .arg(stored.value(kSection, SettingsKeys::SoundLevel, {}).trimmed(), path);
+        start.problem = QStringLiteral("%1, so the table starts at %2 credits. The stored balance "
+                                       "is kept until you agree to replace it.")
+                            .arg(what, decimalText(kStartingBalance));
         start.startupFailure = true;
         return start;
     }

@@ -109,6 +109,10 @@ bool readAll(const QString& path, QByteArray& bytes, struct stat& st) {
             break;
         }
         bytes.append(buffer, got);
+        if (bytes.size() > cSettingsStore::kMaxFileBytes) { // it grew since it was checked
+            errno = EFBIG;
+            ok = false;
+        }
     }
     const int saved = errno;
     ::close(fd);
@@ -227,6 +231,9 @@ StoreError cSettingsStore::readProblem(const QString& application, QString* sent
         return unreadable(QStringLiteral("is a folder, not a file"));
     if (!S_ISREG(st.st_mode))
         return unreadable(QStringLiteral("is not a regular file"));
+    if (st.st_size > kMaxFileBytes)
+        return unreadable(QStringLiteral("is larger than 1 MiB, far more than a settings file "
+                                         "holds"));
     const int fd = ::open(native(target).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failedCall(errno);
@@ -239,14 +246,14 @@ QString cSettingsStore::readSetting(const QString& application, const QString& s
     return readSettings(application).value(section, key, defaultValue);
 }
 
-cStoredSettings cSettingsStore::readSettings(const QString& application) const {
+cStoredSettings cSettingsStore::readSettings(const QString& application, QString* problem) const {
     // Not through QSettings: it keeps what it read of a file and trusts it
     // while the file's size and time stamp look the same, so it can miss a
     // save made within the same tick.
     QString target;
     QByteArray content;
     struct stat st {};
-    if (readProblem(application) != StoreError::None ||
+    if (readProblem(application, problem) != StoreError::None ||
         !followLinks(filePath(application), target) || !readAll(target, content, st))
         return {};
     return cStoredSettings(std::move(content));
@@ -322,6 +329,16 @@ bool cSettingsStore::writeSettings(const QString& application, const QString& se
             return failed(errno);
     }
     const QByteArray content = IniText::withValues(old, section, values);
+    // A line the reader carries on (an unclosed quote, say) would swallow
+    // the keys written after it: the save would seem to succeed while the
+    // next start reads none of them.
+    if (const int line = IniText::unreadableLine(old, content, section, values); line > 0)
+        return fail(StoreError::Unreadable,
+                    QStringLiteral("The settings file %1 cannot be read past its line %2, where "
+                                   "a quote or a backslash carries a value on to the lines "
+                                   "after it, so the game will not save over it.")
+                        .arg(path)
+                        .arg(line));
 
     QByteArray temp = native(target + QStringLiteral(".tmp-XXXXXX"));
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // created 0600

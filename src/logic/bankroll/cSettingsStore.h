@@ -40,7 +40,8 @@ public:
     QString readSetting(const QString& application, const QString& section, const QString& key,
                         const QString& defaultValue) const;
     // The whole file in one read, each key then read as readSetting() would.
-    cStoredSettings readSettings(const QString& application) const;
+    // problem: readProblem()'s sentence, from the same look at the file.
+    cStoredSettings readSettings(const QString& application, QString* problem = nullptr) const;
 
     // Unreadable when the file is there but cannot be read, with a sentence
     // naming the file; None when it can be read or is not there yet.
@@ -63,6 +64,10 @@ public:
     // file left without an owner must be before a save takes it over.
     static constexpr int kLockWaitMs = 1500;
     static constexpr int kAbandonedLockMs = 500;
+    // A settings file holds a few hundred bytes; a larger one than this (a
+    // run of NUL bytes a crash left, say) is unreadable rather than read
+    // into memory at every start.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
     // Our temporary files older than this are left over from a killed save.
     static constexpr int kAbandonedTempSeconds = 60;
 

@@ -16,6 +16,11 @@ cCoachSettings::cCoachSettings(QString folder) : m_folder(std::move(folder)) {
     load();
 }
 
+cCoachSettings::cCoachSettings(QString folder, const cStoredSettings& stored)
+    : m_folder(std::move(folder)) {
+    load(stored);
+}
+
 QString cCoachSettings::filePath() const {
     return cSettingsStore(m_folder).filePath(kApplication);
 }
@@ -62,10 +67,13 @@ qint32 cCoachSettings::parseThreshold(const QString& text) {
 }
 
 void cCoachSettings::load() {
+    load(cSettingsStore(m_folder).readSettings(kApplication));
+}
+
+void cCoachSettings::load(const cStoredSettings& stored) {
     m_mode = kDefaultMode;
     m_warn = kDefaultWarn;
     m_thresholdCents = kDefaultThresholdCents;
-    const cStoredSettings stored = cSettingsStore(m_folder).readSettings(kApplication);
     auto read = [&](const QString& key) { return stored.value(kGroup, key, QString()); };
     const QString mode = read(kModeKey);
     for (const Mode m : {Mode::Off, Mode::OnRequest, Mode::Always})

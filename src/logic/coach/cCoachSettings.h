@@ -6,6 +6,7 @@
 #include <QString>
 
 struct cAdvice;
+class cStoredSettings;
 
 // How the coach behaves at the table. Kept in the game's own INI file
 // vorlax-let-it-ride.ini, group [coach], beside (never inside) the settings
@@ -38,6 +39,9 @@ public:
     // folder). Reads the file at once; a missing, unreadable or garbled file,
     // or any value out of its range, leaves that setting at its default.
     explicit cCoachSettings(QString folder);
+    // From the file as the caller already read it, so that start-up reads it
+    // once for every feature keeping settings there.
+    cCoachSettings(QString folder, const cStoredSettings& stored);
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode) { m_mode = mode; }
@@ -55,6 +59,7 @@ public:
 
     // Re-reads the file, defaults first.
     void load();
+    void load(const cStoredSettings& stored);
     // Writes the [coach] group's keys only; every other line of the file is
     // kept as it was. False when nothing could be written; errorString()
     // says why.

@@ -35,10 +35,12 @@ bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
             return false;
         if (n == 0)
             break;
+        // A byte order mark before the first line is not part of it.
+        const ssize_t from = !any && n >= 3 && buffer.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         any = true;
-        for (ssize_t i = 0; i < n; ++i) {
+        for (ssize_t i = from; i < n; ++i) {
             const char c = buffer[qsizetype(i)];
-            if (c == '\n') {
+            if (c == '\n' || c == '\r') { // an editor may have saved the file with CR line ends
                 state = 0;
             } else if (state == 0 || state == 1) {
                 state = c >= '0' && c <= '9' ? 1 : (c == ',' && state == 1 ? 2 : 3);
@@ -47,7 +49,7 @@ bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
                 state = 3;
             }
         }
-        endsInNewline = buffer[qsizetype(n - 1)] == '\n';
+        endsInNewline = buffer[qsizetype(n - 1)] == '\n' || buffer[qsizetype(n - 1)] == '\r';
     }
     if (!any)
         endsInNewline = true;
@@ -56,8 +58,13 @@ bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
 } // namespace
 
 cHistory::cHistory(QString dataFolder, QString settingsFolder, Clock clock, QObject* parent)
+    : cHistory(std::move(dataFolder), cHistorySettings(std::move(settingsFolder)), std::move(clock),
+               parent) {}
+
+cHistory::cHistory(QString dataFolder, const cHistorySettings& settings, Clock clock,
+                   QObject* parent)
     : QObject(parent), m_folder(std::move(dataFolder)), m_clock(std::move(clock)),
-      m_maxHands(cHistorySettings(std::move(settingsFolder)).maxHands()) {}
+      m_maxHands(settings.maxHands()) {}
 
 cHistory::~cHistory() {
     closeFile();
@@ -96,6 +103,13 @@ void cHistory::append(const cHistoryEntry& entry) {
     const bool hand = std::holds_alternative<cHandRecord>(entry);
     if (m_fd < 0)
         openFile();
+    // Another copy of the game may have rotated the file meanwhile: what it
+    // made is then history.csv, and renaming that would drop the file this
+    // copy was writing to. The count is taken again from the new file.
+    if (m_fd >= 0 && hand && m_handsInFile >= m_maxHands && !stillTheFile()) {
+        closeFile();
+        openFile();
+    }
     if (m_fd >= 0 && hand && m_handsInFile >= m_maxHands)
         rotate();
     if (m_fd >= 0) {
@@ -131,8 +145,17 @@ bool cHistory::openFile() {
         return false;
     }
     const QByteArray name = QFile::encodeName(filePath());
-    const int fd = ::open(name.constData(),
-                          O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    // Never through a link: one to any file the player can write (a shell's
+    // start-up file, say) would have every hand appended to it.
+    const int fd =
+        ::open(name.constData(),
+               O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == ELOOP) {
+        fail(QStringLiteral("%1 is not a file the hand history can be written to. Play goes on "
+                            "without a history.")
+                 .arg(filePath()));
+        return false;
+    }
     if (fd < 0) {
         const int error = errno;
         fail(QStringLiteral("The hand history %1 could not be opened: %2. Play goes on without "
@@ -158,6 +181,14 @@ bool cHistory::openFile() {
         m_lineOpen = n > 0 && n < header.size();
     }
     return true;
+}
+
+bool cHistory::stillTheFile() const {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(m_fd, &opened) == 0 &&
+           ::lstat(QFile::encodeName(filePath()).constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 void cHistory::rotate() {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class cHistorySettings;
+
 // The running record of play: every settled hand and every balance reset is
 // appended to history.csv in the data folder (format: cHistoryFormat.h) as
 // one write of one whole line, so a crash or a kill at any moment leaves every
@@ -30,6 +32,9 @@ public:
     // it is made when the first line is written). settingsFolder: where
     // vorlax-let-it-ride.ini is, for the cap. The clock stamps resets.
     cHistory(QString dataFolder, QString settingsFolder,
+             Clock clock = &QDateTime::currentDateTimeUtc, QObject* parent = nullptr);
+    // With the cap as the caller already read it.
+    cHistory(QString dataFolder, const cHistorySettings& settings,
              Clock clock = &QDateTime::currentDateTimeUtc, QObject* parent = nullptr);
     ~cHistory() override;
 
@@ -60,6 +65,8 @@ signals:
 private:
     void append(const cHistoryEntry& entry);
     bool openFile();
+    // The open file is the one named history.csv.
+    bool stillTheFile() const;
     void rotate();
     void closeFile();
     void fail(const QString& message);

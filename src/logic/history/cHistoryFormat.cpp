@@ -1,7 +1,11 @@
 #include "cHistoryFormat.h"
 
 #include "HandPay.h"
+#include "cFirstDecisionCache.h"
+#include "coach/cCoach.h"
 #include "coach/cFastEvaluator.h"
+
+#include <algorithm>
 
 #include <limits>
 
@@ -56,9 +60,14 @@ bool parseTime(QByteArrayView text, QDateTime& time) {
     if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':' || text[19] != '.' || text[23] != 'Z')
         return false;
-    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
-    const QTime clock(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2),
-                      digits(text, 20, 3));
+    const std::array<int, 7> parts{digits(text, 0, 4),  digits(text, 5, 2),  digits(text, 8, 2),
+                                   digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2),
+                                   digits(text, 20, 3)};
+    // A damaged digit must not pass as a negative year, which QDate takes.
+    if (std::any_of(parts.begin(), parts.end(), [](int part) { return part < 0; }))
+        return false;
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime clock(parts[3], parts[4], parts[5], parts[6]);
     if (!date.isValid() || !clock.isValid())
         return false;
     time = QDateTime(date, clock, Qt::UTC);
@@ -128,18 +137,28 @@ bool parseCost(QByteArrayView text, cFraction& cost) {
     return cost.reduced().denominator() == denominator;
 }
 
-// The choice is judged consistently: a cost exactly where the coach
-// preferred the other choice.
-bool consistent(const cJudgedDecision& d) {
-    const bool costly = d.cost.sign() > 0;
+// The coach's choice and the cost are what the coach makes of these cards
+// (bet 1's choice decides what is at stake on bet 2): a line claiming another
+// would move the statistics' luck and the review by what it claims.
+bool judgedAsTheCoachJudges(const cHandRecord& hand, int decision, cFirstDecisionCache* cache) {
+    const cJudgedDecision& d = hand.decisions[std::size_t(decision)];
+    cFirstDecisionCache::cVerdict verdict;
+    if (decision == 0 && cache) {
+        verdict = cache->verdict(hand.cards);
+    } else {
+        const cAdvice advice =
+            cCoach::advise(std::span(hand.cards).first(std::size_t(3 + decision)),
+                           hand.decisions[0].choice == Decision::Ride);
+        verdict = {advice.best, advice.cost()};
+    }
     const bool other =
-        d.best != CoachAction::Either &&
-        d.best != (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
-    return costly == other;
+        verdict.best != CoachAction::Either &&
+        verdict.best != (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    return d.best == verdict.best && d.cost == (other ? verdict.cost : cFraction());
 }
 
-bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
-               cHandRecord& hand) {
+bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f, cHandRecord& hand,
+               cFirstDecisionCache* cache) {
     if (!parseTime(f[2], hand.time) ||
         !parseNumber(f[3], cTable::kMinBet, cTable::kMaxBet, hand.stake) ||
         hand.stake % cTable::kBetStep != 0 || (f[4] != "0" && f[4] != "1"))
@@ -157,7 +176,7 @@ bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
         cJudgedDecision& judged = hand.decisions[std::size_t(d)];
         if (!parseChoice(f[10 + 3 * d], judged.choice) ||
             !parseAction(f[11 + 3 * d], judged.best) || !parseCost(f[12 + 3 * d], judged.cost) ||
-            !consistent(judged))
+            !judgedAsTheCoachJudges(hand, d, cache))
             return false;
         judged.reason = cReason::of(std::span(hand.cards).first(std::size_t(3 + d)));
     }
@@ -215,11 +234,10 @@ QByteArray cHistoryFormat::entryLine(const cHistoryEntry& entry) {
     return resetLine(std::get<cBalanceReset>(entry));
 }
 
-cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntry& entry) {
+cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntry& entry,
+                                               cFirstDecisionCache* cache) {
     if (line.startsWith('#'))
         return Line::Comment;
-    if (line.endsWith('\r')) // the file went through an editor that writes CR LF
-        line.chop(1);
     if (line.endsWith(kCutShortMark.chopped(1)))
         return Line::CutShort;
     // The version first: a newer one may have any fields at all.
@@ -251,7 +269,7 @@ cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntr
     }
     if (count == kHandFields && f[1].size() == 1 && f[1][0] == kHand) {
         cHandRecord hand;
-        if (!parseHand(f, hand))
+        if (!parseHand(f, hand, cache))
             return Line::Corrupt;
         entry = std::move(hand);
         return Line::Entry;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+class cFirstDecisionCache;
+
 // The history file: plain text, UTF-8, one event per line, fields separated
 // by commas, no quoting (no field ever holds a comma). Lines starting with
 // '#' are comments; a new file begins with one naming the format. Every line
@@ -65,5 +67,8 @@ public:
     static QByteArray entryLine(const cHistoryEntry& entry);
 
     // line: one line without its newline. Fills entry only for Line::Entry.
-    static Line parseLine(QByteArrayView line, cHistoryEntry& entry);
+    // cache: for a reader of many lines, the coach's first-decision verdicts
+    // it has met.
+    static Line parseLine(QByteArrayView line, cHistoryEntry& entry,
+                          cFirstDecisionCache* cache = nullptr);
 };

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+class cFirstDecisionCache;
+
 // What reading the history found: every readable event in file order, and
 // what was skipped and why.
 struct cHistoryLog {
@@ -27,10 +29,12 @@ public:
     static constexpr qint64 kMaxFileBytes = 256ll * 1024 * 1024;
 
     // Appends what data holds to log. A last line that does not end in a
-    // newline is being written, or was cut short by a kill: it is skipped.
-    static void parse(QByteArrayView data, cHistoryLog& log);
+    // line end is being written, or was cut short by a kill: it is skipped.
+    // cache: the coach's verdicts met so far, for a reader of several files.
+    static void parse(QByteArrayView data, cHistoryLog& log, cFirstDecisionCache* cache = nullptr);
     // A missing file is an empty history, not a problem.
-    static void readFile(const QString& path, cHistoryLog& log);
+    static void readFile(const QString& path, cHistoryLog& log,
+                         cFirstDecisionCache* cache = nullptr);
     // The files in the order given (oldest first).
     static cHistoryLog readFiles(const QStringList& paths);
 };

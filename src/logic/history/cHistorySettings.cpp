@@ -8,6 +8,11 @@ cHistorySettings::cHistorySettings(QString folder) : m_folder(std::move(folder))
     load();
 }
 
+cHistorySettings::cHistorySettings(QString folder, const cStoredSettings& stored)
+    : m_folder(std::move(folder)) {
+    load(stored);
+}
+
 QString cHistorySettings::filePath() const {
     return cSettingsStore(m_folder).filePath(kApplication);
 }
@@ -20,9 +25,12 @@ bool cHistorySettings::setMaxHands(qint64 hands) {
 }
 
 void cHistorySettings::load() {
+    load(cSettingsStore(m_folder).readSettings(kApplication));
+}
+
+void cHistorySettings::load(const cStoredSettings& stored) {
     m_maxHands = kDefaultMaxHands;
-    const QString text =
-        cSettingsStore(m_folder).readSetting(kApplication, kGroup, kMaxHandsKey, QString());
+    const QString text = stored.value(kGroup, kMaxHandsKey, QString());
     static const QRegularExpression form(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
     if (form.match(text).hasMatch())
         setMaxHands(text.trimmed().toLongLong());

@@ -3,6 +3,8 @@
 #include <QLatin1StringView>
 #include <QString>
 
+class cStoredSettings;
+
 // How much hand history is kept. Group [history] of the game's own INI file
 // vorlax-let-it-ride.ini, which other features share; saving writes this
 // group only.
@@ -26,12 +28,15 @@ public:
     // Reads the file at once; a missing file, or a value that is not a whole
     // number from 1 to kMaxMaxHands, leaves the default.
     explicit cHistorySettings(QString folder);
+    // From the file as the caller already read it (see cCoachSettings).
+    cHistorySettings(QString folder, const cStoredSettings& stored);
 
     qint64 maxHands() const { return m_maxHands; }
     // False, changing nothing, outside 1..kMaxMaxHands.
     bool setMaxHands(qint64 hands);
 
     void load();
+    void load(const cStoredSettings& stored);
     // Writes the [history] group's key only; every other line of the file is
     // kept as it was. False when nothing could be written; errorString()
     // says why.
