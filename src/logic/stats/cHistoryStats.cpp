@@ -1,6 +1,6 @@
 #include "cHistoryStats.h"
 
-#include "coach/cRankPay.h"
+#include "coach/cLuckSpread.h"
 #include "history/HandPay.h"
 
 #include <algorithm>
@@ -16,16 +16,6 @@ HandRank rankOf(const cHandRecord& hand) {
 bool matched(const cJudgedDecision& d) {
     return d.best == CoachAction::Either ||
            d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
-}
-
-double bonusVariance(const cGameAnalysis& game) {
-    double square = 0;
-    for (int r = 0; r < kHandRankCount; ++r) {
-        const double pay = cRankPay::bonuses()[std::size_t(r)];
-        square += double(game.handCounts[std::size_t(r)]) * pay * pay;
-    }
-    const double mean = game.bonusReturn.toDouble();
-    return square / double(cGameAnalysis::kHands) - mean * mean;
 }
 } // namespace
 
@@ -47,10 +37,10 @@ qint64 cHistoryStats::perfectNet(const cHandRecord& hand) {
                    cHandRecord::coachChoice(hand.decisions[1]));
 }
 
-double cHistoryStats::handVariance(qint16 stake, bool bonusPlaced, const cGameAnalysis& game) {
-    const double perStake =
-        game.meanSquare.toDouble() - game.expectedNet.toDouble() * game.expectedNet.toDouble();
-    return double(stake) * double(stake) * perStake + (bonusPlaced ? bonusVariance(game) : 0.0);
+double cHistoryStats::handVariance(const cHandRecord& hand, const cGameAnalysis& game) {
+    return game.luckSpread->variance(hand.stake, hand.bonusPlaced ? cTable::kBonusBetCost : 0,
+                                     hand.cards, hand.decisions[0].choice,
+                                     hand.decisions[1].choice);
 }
 
 cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
@@ -158,7 +148,7 @@ std::vector<cBalancePoint> cHistoryStats::balanceSeries(std::span<const cHistory
         at.expected += double(hand.stake) * (expectedNet - hand.decisions[0].cost.toDouble() -
                                              hand.decisions[1].cost.toDouble()) +
                        (hand.bonusPlaced ? bonusNet : 0.0);
-        variance += handVariance(hand.stake, hand.bonusPlaced, game);
+        variance += handVariance(hand, game);
         at.sigma = std::sqrt(variance);
         points.push_back(at);
     }
