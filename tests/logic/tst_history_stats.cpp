@@ -246,6 +246,63 @@ private slots:
         }
         QVERIFY(std::abs(expectedTotal - double(hands)) < 1e-9);
         QVERIFY(std::abs(names[0].expected - double(hands) * 4 / 2598960) < 1e-12);
+        // A royal flush in the first five hands is a 1 in 129,948 chance,
+        // however large its z; with so few hands no z holds.
+        for (int r = 0; r < kHandRankCount; ++r) {
+            const cHandNameCount& c = names[std::size_t(r)];
+            QCOMPARE(c.chance, cHistoryStats::twoSidedTail(hands, c.observed,
+                                                           game().handCounts[std::size_t(r)],
+                                                           cGameAnalysis::kHands));
+            QVERIFY(!c.zApplies);
+        }
+        if (observed[0] == 1)
+            QVERIFY(std::abs(names[0].chance - 7.695362159097477e-6) < 1e-15);
+    }
+
+    // Against the binomial distribution summed apart: exact fractions for
+    // small n (8 heads of 10: 2 x (1 + 10 + 45) / 1024 = 7/64), 40 digits
+    // for millions of hands.
+    void chanceOfACountAtLeastAsFar_data() {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<qint64>("observed");
+        QTest::addColumn<qint64>("favourable");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<double>("chance");
+        const qint64 all = cGameAnalysis::kHands, noPair = 1302540;
+        QTest::newRow("8 heads of 10") << 10ll << 8ll << 1ll << 2ll << 7.0 / 64;
+        QTest::newRow("the mean itself") << 10ll << 5ll << 1ll << 2ll << 1.0;
+        QTest::newRow("three sixes in six throws") << 6ll << 3ll << 1ll << 6ll << 1453.0 / 23328;
+        QTest::newRow("four of a kind once in 100 hands")
+            << 100ll << 1ll << 624ll << all << 0.023726480663283568;
+        QTest::newRow("a royal flush in 5 hands")
+            << 5ll << 1ll << 4ll << all << 7.695362159097477e-6;
+        QTest::newRow("3 of 20 without a pair, both tails")
+            << 20ll << 3ll << noPair << all << 0.0014545951597044545;
+        QTest::newRow("16 of 20 without a pair, both tails")
+            << 20ll << 16ll << noPair << all << 0.01182244157743347;
+        QTest::newRow("every one of 40 with a pair")
+            << 40ll << 0ll << noPair << all << 8.276468674338687e-13;
+        QTest::newRow("no royal flush in a million hands")
+            << 1000000ll << 0ll << 4ll << all << 0.28522108552214255;
+        QTest::newRow("six royal flushes in a million hands")
+            << 1000000ll << 6ll << 4ll << all << 0.0050333152246992435;
+        QTest::newRow("three million hands without a pair")
+            << 3000000ll << 1506000ll << noPair << all << 0.0043824913188406127;
+        QTest::newRow("two million tosses")
+            << 2000000ll << 1002000ll << 1ll << 2ll << 0.0046880667432902731;
+        QTest::newRow("ten deviations out")
+            << 1000000ll << 505000ll << 1ll << 2ll << 1.5381555043907352e-23;
+        QTest::newRow("no hands") << 0ll << 0ll << 4ll << all << 1.0;
+    }
+    void chanceOfACountAtLeastAsFar() {
+        QFETCH(qint64, n);
+        QFETCH(qint64, observed);
+        QFETCH(qint64, favourable);
+        QFETCH(qint64, total);
+        QFETCH(double, chance);
+        const double got = cHistoryStats::twoSidedTail(n, observed, favourable, total);
+        QVERIFY2(std::abs(got - chance) <= 1e-7 * chance,
+                 qPrintable(QString::number(got, 'g', 17)));
     }
 
     // The three lines step alike at a reset; the perfect line replays the

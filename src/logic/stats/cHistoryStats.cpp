@@ -43,6 +43,50 @@ double cHistoryStats::handVariance(const cHandRecord& hand, const cGameAnalysis&
                                      hand.decisions[1].choice);
 }
 
+double cHistoryStats::twoSidedTail(qint64 n, qint64 observed, qint64 favourable, qint64 total) {
+    if (n <= 0 || favourable <= 0 || favourable >= total)
+        return observed == (favourable <= 0 ? 0 : n) ? 1.0 : 0.0;
+    // Distances from the mean in units of 1/total, exact: the counts on the
+    // far side of either edge are at least as far as the one observed.
+    const __int128 mean = __int128(n) * favourable;
+    const __int128 far = observed * __int128(total) > mean ? observed * __int128(total) - mean
+                                                           : mean - observed * __int128(total);
+    const qint64 low = mean >= far ? qint64((mean - far) / total) : -1;
+    const qint64 high = qint64((mean + far + total - 1) / total);
+    if (low >= high)
+        return 1.0; // the observed count is the mean itself: every count is as far
+    const double p = double(favourable) / double(total);
+    const double logP = std::log(p), logQ = std::log1p(-p), odds = p / (1.0 - p);
+    const double logAll = std::lgamma(double(n) + 1);
+    auto logTerm = [&](qint64 j) {
+        return logAll - std::lgamma(double(j) + 1) - std::lgamma(double(n - j) + 1) +
+               double(j) * logP + double(n - j) * logQ;
+    };
+    // Each term from the one before by the ratio of neighbours, until the
+    // rest cannot change the sum.
+    auto tail = [&](qint64 edge, int direction) {
+        double term = 1, sum = 0;
+        for (qint64 j = edge;;) {
+            sum += term;
+            const double ratio = direction > 0 ? double(n - j) / double(j + 1) * odds
+                                               : double(j) / double(n - j + 1) / odds;
+            j += direction;
+            if (j < 0 || j > n)
+                break;
+            term *= ratio;
+            if (ratio < 1 && term < sum * 1e-17)
+                break;
+        }
+        return std::exp(logTerm(edge) + std::log(sum));
+    };
+    double chance = 0;
+    if (low >= 0)
+        chance += tail(low, -1);
+    if (high <= n)
+        chance += tail(high, +1);
+    return std::min(chance, 1.0);
+}
+
 cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
                                        const cGameAnalysis& game) {
     // Every cost the coach gives has a denominator dividing 2352, so the
@@ -104,6 +148,9 @@ cHistoryStats::handNames(std::span<const cHistoryEntry> entries, const cGameAnal
         c.expected = double(hands) * p;
         const double spread = std::sqrt(double(hands) * p * (1.0 - p));
         c.z = spread > 0 ? (double(c.observed) - c.expected) / spread : 0.0;
+        c.zApplies = c.expected >= 10 && double(hands) - c.expected >= 10;
+        c.chance =
+            twoSidedTail(hands, c.observed, game.handCounts[std::size_t(r)], cGameAnalysis::kHands);
     }
     return counts;
 }

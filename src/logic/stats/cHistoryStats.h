@@ -39,9 +39,16 @@ struct cHandNameCount {
     HandRank rank = HandRank::Nothing;
     qint64 observed = 0;
     double expected = 0;
-    // (observed - expected) / sqrt(n p (1 - p)): beyond about +-3 the cards
-    // would be suspect; 0 without hands.
+    // How often fair cards give a count at least as far from the expected
+    // one, either way (exact, from the binomial distribution); 1 without
+    // hands. Below 1 in 1000 the count is unusual for fair cards.
+    double chance = 1;
+    // (observed - expected) / sqrt(n p (1 - p)), 0 without hands. Only where
+    // zApplies, at least 10 hands expected both with and without the name,
+    // does the normal curve describe it; a single rare hand early on gives a
+    // large z that says little.
     double z = 0;
+    bool zApplies = false;
 };
 
 // The balance after each hand with the two lines it is measured against.
@@ -107,6 +114,12 @@ public:
     // deviation of 2.7014 stakes a hand for taking down both bets every time,
     // 5.1581 for the coach's play, 6.0376 for riding both every time.
     static double handVariance(const cHandRecord& hand, const cGameAnalysis& game);
+    // The chance that n hands, each making a name with probability
+    // favourable / total, give a count at least as far from n x that as
+    // observed, either way. Summed in log space from the edge of each tail
+    // outwards, so it holds for millions of hands and underflows only below
+    // about 1e-300.
+    static double twoSidedTail(qint64 n, qint64 observed, qint64 favourable, qint64 total);
 
     static std::array<cHandNameCount, kHandRankCount>
     handNames(std::span<const cHistoryEntry> entries, const cGameAnalysis& game);
