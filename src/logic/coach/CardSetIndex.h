@@ -28,6 +28,13 @@ inline int ofSorted(int w, int x, int y, int z) {
     return kChoose[w][1] + kChoose[x][2] + kChoose[y][3] + kChoose[z][4];
 }
 
+// A sorted set of three and a fourth card apart from them.
+inline int withFourth(int w, int x, int y, int f) {
+    if (f < x)
+        return f < w ? ofSorted(f, w, x, y) : ofSorted(w, f, x, y);
+    return f < y ? ofSorted(w, x, f, y) : ofSorted(w, x, y, f);
+}
+
 // Distinct cards 0..51 in any order.
 inline int of(int a, int b, int c) {
     std::array<int, 3> s{a, b, c};

@@ -65,7 +65,7 @@ cGameAnalysis cGameAnalysis::compute() {
                     if (f == a || f == b || f == c)
                         continue;
                     const cLuckSpread::LastCards& sums =
-                        last[std::size_t(CardSetIndex::of(a, b, c, f))];
+                        last[std::size_t(CardSetIndex::withFourth(a, b, c, f))];
                     const qint64 s = sums.net, q = sums.netSquare;
                     const qint64 bet2 = s > 0 ? 1 : 0;
                     ride += 2 * s + bet2 * s;

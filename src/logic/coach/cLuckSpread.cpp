@@ -47,7 +47,8 @@ cLuckSpread::cLuckSpread(std::vector<LastCards> lastCards)
                 for (int f = 0; f < 52; ++f) {
                     if (f == a || f == b || f == c)
                         continue;
-                    const LastCards& last = m_lastCards[std::size_t(CardSetIndex::of(a, b, c, f))];
+                    const LastCards& last =
+                        m_lastCards[std::size_t(CardSetIndex::withFourth(a, b, c, f))];
                     const qint64 bet2 = std::max<qint64>(last.net, 0);
                     for (int rides = 0; rides < 2; ++rides) {
                         const qint64 v = (1 + rides) * qint64(last.net) + bet2;
