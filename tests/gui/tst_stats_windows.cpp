@@ -89,7 +89,15 @@ private slots:
                          "8 of 10 decisions (80.0 %)", "14.66 credits", "+35,009.23 credits"}));
         QCOMPARE(column(window.handNames(), 0),
                  (QStringList{"1", "0", "0", "0", "0", "0", "0", "0", "1", "3"}));
-        QCOMPARE(window.handNames()->item(0, 2)->text(), QStringLiteral("360.48"));
+        // One royal flush in five hands: its z of 360 says little, as no name
+        // has the hands a z needs; fair cards do it once in 129,948 tries.
+        QCOMPARE(column(window.handNames(), 2), QStringList(10, QStringLiteral("\u2014")));
+        QCOMPARE(column(window.handNames(), 3), QStringList{"1 in 129,948"} +
+                                                    QStringList(8, QStringLiteral("100 %")) +
+                                                    QStringList{"60 %"});
+        QVERIFY(window.handNames()->item(0, 3)->font().bold());
+        QVERIFY(!window.handNames()->item(8, 3)->font().bold());
+        QVERIFY(window.handNamesNote()->text().contains(QStringLiteral("below 1 in 1,000")));
         QCOMPARE(window.handNames()->item(9, 1)->text(), QStringLiteral("3.81"));
         QVERIFY(window.notice()->isVisible());
         QVERIFY(window.notice()->text().contains(QStringLiteral("1 damaged line")));
@@ -101,6 +109,42 @@ private slots:
         window.plotScope()->setCurrentIndex(window.plotScope()->findData(frmStatistics::Session));
         QCOMPARE(window.plot()->points().size(), std::size_t(3));
         QCOMPARE(window.plot()->points().front().balance, 500);
+    }
+
+    void chancesReadPlainly_data() {
+        QTest::addColumn<double>("chance");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("certain") << 1.0 << "100 %";
+        QTest::newRow("common") << 0.734 << "73 %";
+        QTest::newRow("a tenth") << 0.1 << "10 %";
+        QTest::newRow("four of a kind once in 100 hands") << 0.0237265 << "1 in 42";
+        QTest::newRow("the edge of unusual") << frmStatistics::kUnusualChance << "1 in 1,000";
+        QTest::newRow("far out") << 1e-13 << "under 1 in a trillion";
+    }
+    void chancesReadPlainly() {
+        QFETCH(double, chance);
+        QFETCH(QString, text);
+        QCOMPARE(frmStatistics::chanceText(chance), text);
+    }
+
+    // The luck tooltip quotes the game's own figures, and says what tends to
+    // zero: the average per hand, not the total.
+    void theLuckTooltipQuotesTheGamesFigures() {
+        Sessions s;
+        cRecordingMessenger messenger;
+        cGameAnalysis other = cHistoryStats::sharedAnalysis();
+        other.expectedNet = cFraction(-1, 20);
+        other.bonusReturn = cFraction(3, 5);
+        frmStatistics window(*s.history, messenger, nullptr, {},
+                             [&other]() -> const cGameAnalysis& { return other; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString tip = window.figures()->toolTip();
+        QVERIFY2(tip.contains(QStringLiteral("lose 5.00 % of a stake a hand, the bonus bet 40.0 % "
+                                             "of its credit")),
+                 qPrintable(tip));
+        QVERIFY(tip.contains(QStringLiteral("its average per hand tends to zero")));
+        QVERIFY(tip.contains(QStringLiteral("square root of the hands played")));
     }
 
     // A hand played while the window is open counts at once, in both columns.

@@ -1,9 +1,13 @@
 #include "HistoryFixture.h"
+#include "coach/cCoach.h"
+#include "coach/cFastEvaluator.h"
+#include "coach/cRankPay.h"
 #include "history/cHistoryExport.h"
 #include "stats/cHistoryStats.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +31,118 @@ std::span<const cHistoryEntry> slice(const cHistoryFixture& f, int first, int co
 
 const cGameAnalysis& game() {
     return cHistoryStats::sharedAnalysis();
+}
+
+// The three ways of playing the band is checked against over every deal.
+enum Way { Coach, BothDown, BothRide };
+struct Setting {
+    qint16 stake;
+    bool bonus;
+};
+constexpr std::array<Setting, 2> kSettings{{{1, false}, {5, true}}};
+
+// Luck in credits is stake x L + bonus bet x (B - R): L the main bets' luck
+// per stake, B what the bonus bet paid and R its expected return.
+struct LuckOverEveryDeal {
+    std::array<long double, 3> mainSquare{}; // E[L^2] by way
+    std::array<long double, 3> mainBonus{};  // E[L (B - R)] by way
+    long double bonusSquare = 0;             // E[(B - R)^2]
+    // The band's variance averaged over every deal, by way and setting.
+    std::array<std::array<long double, kSettings.size()>, 3> band{};
+
+    long double variance(int way, Setting s) const {
+        const long double k = s.stake, c = s.bonus ? cTable::kBonusBetCost : 0;
+        return k * k * mainSquare[std::size_t(way)] + 2 * k * c * mainBonus[std::size_t(way)] +
+               c * c * bonusSquare;
+    }
+};
+
+// Every deal of three cards, then every fourth and every last card, with the
+// coach's advice at both decisions and the costs it gives, as the history
+// records them; and the band's variance of every hand so played.
+const LuckOverEveryDeal& luckOverEveryDeal() {
+    static const LuckOverEveryDeal deals = [] {
+        const cRankPay::PerRank& net = cRankPay::mainNets();
+        const cRankPay::PerRank& pay = cRankPay::bonuses();
+        // 2352 x (what the main bets netted per stake + cost 1 + cost 2).
+        std::array<__int128, 3> x{}, xx{}, xb{};
+        __int128 b = 0, bb = 0;
+        qint64 paths = 0, hands = 0;
+        LuckOverEveryDeal d;
+        cHandRecord hand;
+        for (qint16 c1 = 0; c1 < 52; ++c1)
+            for (qint16 c2 = c1 + 1; c2 < 52; ++c2)
+                for (qint16 c3 = c2 + 1; c3 < 52; ++c3) {
+                    const cAdvice first = cCoach::advise(std::array<qint16, 3>{c1, c2, c3});
+                    const std::array<bool, 3> rides1{first.best == CoachAction::Ride, false, true};
+                    std::array<qint64, 3> cost1{}; // in 2352nds of a stake
+                    for (std::size_t w = 0; w < 3; ++w)
+                        cost1[w] = std::max(first.ride, first.takeDown) -
+                                   (rides1[w] ? first.ride : first.takeDown);
+                    for (qint16 c4 = 0; c4 < 52; ++c4) {
+                        if (c4 == c1 || c4 == c2 || c4 == c3)
+                            continue;
+                        const std::array<qint16, 4> four{c1, c2, c3, c4};
+                        const cAdvice second = cCoach::advise(four);
+                        // In 48ths of a stake, the same whatever bet 1 did.
+                        const qint64 rideMinusDown = second.ride - second.takeDown;
+                        const std::array<bool, 3> rides2{second.best == CoachAction::Ride, false,
+                                                         true};
+                        std::array<qint64, 3> cost2{}, standing{};
+                        for (std::size_t w = 0; w < 3; ++w) {
+                            cost2[w] =
+                                std::max<qint64>(rides2[w] ? -rideMinusDown : rideMinusDown, 0);
+                            standing[w] = 1 + rides1[w] + rides2[w];
+                        }
+                        qint16 fifth = -1;
+                        for (qint16 c5 = 0; c5 < 52; ++c5) {
+                            if (std::find(four.begin(), four.end(), c5) != four.end())
+                                continue;
+                            fifth = c5;
+                            const HandRank r = cFastEvaluator::rank(c1, c2, c3, c4, c5);
+                            const qint64 m = net[std::size_t(r)], paid = pay[std::size_t(r)];
+                            for (std::size_t w = 0; w < 3; ++w) {
+                                const __int128 v =
+                                    2352 * standing[w] * m + cost1[w] + 49 * cost2[w];
+                                x[w] += v;
+                                xx[w] += v * v;
+                                xb[w] += v * paid;
+                            }
+                            b += paid;
+                            bb += paid * paid;
+                            ++paths;
+                        }
+                        // The band depends on the first four cards only.
+                        hand.cards = {c1, c2, c3, c4, fifth};
+                        for (std::size_t w = 0; w < 3; ++w) {
+                            hand.decisions[0].choice =
+                                rides1[w] ? Decision::Ride : Decision::TakeDown;
+                            hand.decisions[1].choice =
+                                rides2[w] ? Decision::Ride : Decision::TakeDown;
+                            for (std::size_t s = 0; s < kSettings.size(); ++s) {
+                                hand.stake = kSettings[s].stake;
+                                hand.bonusPlaced = kSettings[s].bonus;
+                                d.band[w][s] += cHistoryStats::handVariance(hand, game());
+                            }
+                        }
+                        ++hands;
+                    }
+                }
+        // Luck is measured from perfect play's expectation and the bonus
+        // bet's return, whatever the count above makes of them.
+        const long double n = paths, unit = 2352, v0 = game().expectedNet.toDouble(),
+                          r = game().bonusReturn.toDouble(), meanB = (long double)b / n;
+        for (std::size_t w = 0; w < 3; ++w) {
+            const long double mean = (long double)x[w] / (unit * n);
+            d.mainSquare[w] = (long double)xx[w] / (unit * unit * n) - 2 * v0 * mean + v0 * v0;
+            d.mainBonus[w] = (long double)xb[w] / (unit * n) - r * mean - v0 * meanB + v0 * r;
+            for (long double& band : d.band[w])
+                band /= (long double)hands;
+        }
+        d.bonusSquare = (long double)bb / n - 2 * r * meanB + r * r;
+        return d;
+    }();
+    return deals;
 }
 } // namespace
 
@@ -130,6 +246,63 @@ private slots:
         }
         QVERIFY(std::abs(expectedTotal - double(hands)) < 1e-9);
         QVERIFY(std::abs(names[0].expected - double(hands) * 4 / 2598960) < 1e-12);
+        // A royal flush in the first five hands is a 1 in 129,948 chance,
+        // however large its z; with so few hands no z holds.
+        for (int r = 0; r < kHandRankCount; ++r) {
+            const cHandNameCount& c = names[std::size_t(r)];
+            QCOMPARE(c.chance, cHistoryStats::twoSidedTail(hands, c.observed,
+                                                           game().handCounts[std::size_t(r)],
+                                                           cGameAnalysis::kHands));
+            QVERIFY(!c.zApplies);
+        }
+        if (observed[0] == 1)
+            QVERIFY(std::abs(names[0].chance - 7.695362159097477e-6) < 1e-15);
+    }
+
+    // Against the binomial distribution summed apart: exact fractions for
+    // small n (8 heads of 10: 2 x (1 + 10 + 45) / 1024 = 7/64), 40 digits
+    // for millions of hands.
+    void chanceOfACountAtLeastAsFar_data() {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<qint64>("observed");
+        QTest::addColumn<qint64>("favourable");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<double>("chance");
+        const qint64 all = cGameAnalysis::kHands, noPair = 1302540;
+        QTest::newRow("8 heads of 10") << 10ll << 8ll << 1ll << 2ll << 7.0 / 64;
+        QTest::newRow("the mean itself") << 10ll << 5ll << 1ll << 2ll << 1.0;
+        QTest::newRow("three sixes in six throws") << 6ll << 3ll << 1ll << 6ll << 1453.0 / 23328;
+        QTest::newRow("four of a kind once in 100 hands")
+            << 100ll << 1ll << 624ll << all << 0.023726480663283568;
+        QTest::newRow("a royal flush in 5 hands")
+            << 5ll << 1ll << 4ll << all << 7.695362159097477e-6;
+        QTest::newRow("3 of 20 without a pair, both tails")
+            << 20ll << 3ll << noPair << all << 0.0014545951597044545;
+        QTest::newRow("16 of 20 without a pair, both tails")
+            << 20ll << 16ll << noPair << all << 0.01182244157743347;
+        QTest::newRow("every one of 40 with a pair")
+            << 40ll << 0ll << noPair << all << 8.276468674338687e-13;
+        QTest::newRow("no royal flush in a million hands")
+            << 1000000ll << 0ll << 4ll << all << 0.28522108552214255;
+        QTest::newRow("six royal flushes in a million hands")
+            << 1000000ll << 6ll << 4ll << all << 0.0050333152246992435;
+        QTest::newRow("three million hands without a pair")
+            << 3000000ll << 1506000ll << noPair << all << 0.0043824913188406127;
+        QTest::newRow("two million tosses")
+            << 2000000ll << 1002000ll << 1ll << 2ll << 0.0046880667432902731;
+        QTest::newRow("ten deviations out")
+            << 1000000ll << 505000ll << 1ll << 2ll << 1.5381555043907352e-23;
+        QTest::newRow("no hands") << 0ll << 0ll << 4ll << all << 1.0;
+    }
+    void chanceOfACountAtLeastAsFar() {
+        QFETCH(qint64, n);
+        QFETCH(qint64, observed);
+        QFETCH(qint64, favourable);
+        QFETCH(qint64, total);
+        QFETCH(double, chance);
+        const double got = cHistoryStats::twoSidedTail(n, observed, favourable, total);
+        QVERIFY2(std::abs(got - chance) <= 1e-7 * chance,
+                 qPrintable(QString::number(got, 'g', 17)));
     }
 
     // The three lines step alike at a reset; the perfect line replays the
@@ -156,12 +329,83 @@ private slots:
         // The expectation: the start, the reset's step of -504 and every
         // hand's expected value as played (-16.2265 credits in all).
         QVERIFY(std::abs(points.back().expected - (1000 - 504 - 16.226485209468)) < 1e-6);
-        // The spread: 5.1581 stakes a hand, the bonus bet's variance of
-        // 774.4162 credits squared twice.
-        const double variance = (100 + 4 * 25) * 5.1581 * 5.1581 + 2 * 774.416151;
-        QVERIFY(std::abs(points.back().sigma - std::sqrt(variance)) < 0.01);
+        // The band ignores the reset (see theBandOfAFixedHistory).
         QCOMPARE(points[0].sigma, 0.0);
         QCOMPARE(points[4].sigma, points[3].sigma);
+        QVERIFY(std::abs(points.back().sigma - 5032.187546) < 1e-5);
+    }
+
+    // The band's standard deviation after each hand, worked out apart from
+    // the game's code from its definition: for each hand, the spread of what
+    // the first three cards of any deal are worth, of what its fourth card
+    // could make of its first choice, and of what its last card could make of
+    // its second, each with its stake and bonus bet paid from the same cards.
+    void theBandOfAFixedHistory_data() {
+        QTest::addColumn<QStringList>("decisions");
+        QTest::addColumn<QList<double>>("sigma"); // in credits, after each hand
+        QTest::newRow("as played")
+            << QStringList{"TR", "RT", "TT", "RR", "TR"}
+            << QList<double>{28.292197, 36.178099, 37.180929, 5032.132369, 5032.187546};
+        QTest::newRow("taken down every time")
+            << QStringList(5, QStringLiteral("TT"))
+            << QList<double>{26.804924, 30.649113, 31.826636, 3587.193330, 3587.218464};
+        QTest::newRow("ridden every time")
+            << QStringList(5, QStringLiteral("RR"))
+            << QList<double>{35.864527, 44.519139, 46.125775, 5032.206409, 5032.324489};
+    }
+    void theBandOfAFixedHistory() {
+        QFETCH(QStringList, decisions);
+        QFETCH(QList<double>, sigma);
+        // The standard fixture's hands, without its reset.
+        const QList<QStringList> cards{{"Ac", "Ad", "7s", "2h", "Kh"},
+                                       {"5c", "5d", "9s", "2h", "Kh"},
+                                       {"2c", "7d", "Js", "4h", "9h"},
+                                       {"Th", "Jh", "Qh", "Kh", "Ah"},
+                                       {"5c", "6d", "7s", "8h", "2c"}};
+        const QList<qint16> stakes{10, 5, 5, 5, 5};
+        const QList<bool> bonus{true, false, false, true, false};
+        cHistoryFixture f;
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            f.play(cards[i], decisions[i], stakes[i], bonus[i]);
+        const auto points = cHistoryStats::balanceSeries(f.entries(), game());
+        QCOMPARE(points.size(), std::size_t(6));
+        QCOMPARE(points[0].sigma, 0.0);
+        for (qsizetype i = 0; i < sigma.size(); ++i)
+            QVERIFY2(std::abs(points[std::size_t(i + 1)].sigma - sigma[i]) < 1e-5,
+                     qPrintable(QStringLiteral("hand %1: %2")
+                                    .arg(i + 1)
+                                    .arg(points[std::size_t(i + 1)].sigma, 0, 'f', 6)));
+    }
+
+    // Averaged over every deal, a hand's variance is the variance of its luck
+    // for that way of playing, here counted straight from luck's definition:
+    // the net less the expected value as played, with the coach's costs.
+    void theBandAveragesToTheSpreadOfLuck_data() {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("setting");   // an index into kSettings
+        QTest::addColumn<QString>("sigma"); // in credits
+        QTest::newRow("the coach's way") << int(Coach) << 0 << "5.1581";
+        QTest::newRow("taking both down") << int(BothDown) << 0 << "2.7014";
+        QTest::newRow("riding both") << int(BothRide) << 0 << "6.0376";
+        // Both bets paid from the same cards: without the covariance the
+        // coach's way would show 37.94 credits here.
+        QTest::newRow("the coach's way at 5 with the bonus bet") << int(Coach) << 1 << "52.2841";
+        QTest::newRow("taking both down at 5 with the bonus bet")
+            << int(BothDown) << 1 << "38.1888";
+        QTest::newRow("riding both at 5 with the bonus bet") << int(BothRide) << 1 << "55.3536";
+    }
+    void theBandAveragesToTheSpreadOfLuck() {
+        QFETCH(int, way);
+        QFETCH(int, setting);
+        QFETCH(QString, sigma);
+        const LuckOverEveryDeal& deals = luckOverEveryDeal();
+        const long double truth = deals.variance(way, kSettings[std::size_t(setting)]);
+        const long double band = deals.band[std::size_t(way)][std::size_t(setting)];
+        QVERIFY2(std::abs(band - truth) <= 1e-9L * truth,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(double(band), 0, 'g', 15)
+                                .arg(double(truth), 0, 'g', 15)));
+        QCOMPARE(QString::number(double(std::sqrt(band)), 'f', 4), sigma);
     }
 
     // A reset in the middle of a hand: the stakes already on the table come

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 const char* const kRowNames[] = {
@@ -48,9 +49,9 @@ void fitTable(QTableWidget* table) {
 } // namespace
 
 frmStatistics::frmStatistics(cHistory& history, cMessenger& messenger, QWidget* parent,
-                             FileChooser chooser)
+                             FileChooser chooser, AnalysisSource analysis)
     : QWidget(parent, Qt::Window), m_history(history), m_messenger(messenger),
-      m_chooser(std::move(chooser)) {
+      m_chooser(std::move(chooser)), m_analysis(std::move(analysis)) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     buildControls();
@@ -70,6 +71,15 @@ QString frmStatistics::creditsText(qint64 cents, bool withSign) {
     return text + QStringLiteral(" credits");
 }
 
+QString frmStatistics::chanceText(double chance) {
+    if (chance >= 0.095)
+        return QString::number(100.0 * chance, 'f', 0) + QStringLiteral(" %");
+    if (chance < 1e-12)
+        return QStringLiteral("under 1 in a trillion");
+    return QStringLiteral("1 in ") +
+           QLocale(QLocale::English).toString(qint64(std::llround(1.0 / chance)));
+}
+
 void frmStatistics::buildControls() {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -87,10 +97,6 @@ void frmStatistics::buildControls() {
         rows << QString::fromLatin1(name);
     m_figures->setVerticalHeaderLabels(rows);
     m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_figures->setToolTip(QStringLiteral(
-        "Luck is the net result less what the decisions made were worth on average: perfect play "
-        "expects to lose 3.51 % of a stake a hand, the bonus bet 25.5 % of its credit, and each "
-        "mistake costs what the coach says. Over many hands it tends to zero."));
     figuresLayout->addWidget(m_figures);
     figuresLayout->addStretch();
     top->addWidget(figuresBox, 3);
@@ -98,20 +104,31 @@ void frmStatistics::buildControls() {
     auto* namesBox =
         new QGroupBox(QStringLiteral("Final hands, all time, against fair cards"), this);
     auto* namesLayout = new QVBoxLayout(namesBox);
-    m_handNames = new QTableWidget(kHandRankCount, 3, namesBox);
+    m_handNames = new QTableWidget(kHandRankCount, 4, namesBox);
     m_handNames->setObjectName(QStringLiteral("handNames"));
     m_handNames->setAccessibleName(QStringLiteral("Final hands seen and expected"));
-    m_handNames->setHorizontalHeaderLabels(
-        {QStringLiteral("Seen"), QStringLiteral("Expected"), QStringLiteral("z")});
+    m_handNames->setHorizontalHeaderLabels({QStringLiteral("Seen"), QStringLiteral("Expected"),
+                                            QStringLiteral("z"), QStringLiteral("Chance")});
     QStringList names;
     for (int r = 0; r < kHandRankCount; ++r)
         names << QString(handRankName(HandRank(r)));
     m_handNames->setVerticalHeaderLabels(names);
     m_handNames->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_handNames->setToolTip(QStringLiteral(
-        "z is how many standard deviations the count lies from what fair cards give; with fair "
-        "cards it is rarely beyond \u00B13. A single rare hand early on shows a large z."));
+        "Chance is how often fair cards give a count at least this far from the expected one, "
+        "above or below. z is how many standard deviations the count lies from it, shown only "
+        "where at least 10 hands are expected with the name and without it: for rarer names a "
+        "single hand gives a large z that means little."));
     namesLayout->addWidget(m_handNames);
+    m_handNamesNote =
+        new QLabel(QStringLiteral("A chance below %1 (in bold) is unusual for fair cards. With "
+                                  "ten names at once, one of them below 1 in 20 is nothing "
+                                  "strange.")
+                       .arg(chanceText(kUnusualChance)),
+                   namesBox);
+    m_handNamesNote->setObjectName(QStringLiteral("handNamesNote"));
+    m_handNamesNote->setWordWrap(true);
+    namesLayout->addWidget(m_handNamesNote);
     namesLayout->addStretch();
     top->addWidget(namesBox, 2);
 
@@ -163,7 +180,7 @@ void frmStatistics::buildControls() {
         for (int c = 0; c < 2; ++c)
             m_figures->setItem(r, c, readOnlyItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
     for (int r = 0; r < kHandRankCount; ++r)
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 4; ++c)
             m_handNames->setItem(r, c, readOnlyItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
     resize(980, 760);
 }
@@ -188,7 +205,17 @@ void frmStatistics::recorded(const cHistoryEntry& entry) {
 }
 
 void frmStatistics::refresh() {
-    const cGameAnalysis& game = cHistoryStats::sharedAnalysis();
+    const cGameAnalysis& game = m_analysis();
+    m_figures->setToolTip(
+        QStringLiteral(
+            "Luck is the net result less what the decisions made were worth on average: perfect "
+            "play expects to lose %1 % of a stake a hand, the bonus bet %2 % of its credit, and "
+            "each mistake costs what the coach says. Over many hands its average per hand tends "
+            "to zero, while the total spreads ever wider, as the square root of the hands "
+            "played: the plot's band is two standard deviations of it, for the cards seen and "
+            "the choices made.")
+            .arg(QString::number(-100.0 * game.expectedNet.toDouble(), 'f', 2),
+                 QString::number(100.0 * (1.0 - game.bonusReturn.toDouble()), 'f', 1)));
     showFigures(Session, cHistoryStats::summarize(m_history.session(), game));
     showFigures(AllTime, cHistoryStats::summarize(m_allTime, game));
     const auto names = cHistoryStats::handNames(m_allTime, game);
@@ -196,7 +223,13 @@ void frmStatistics::refresh() {
         const cHandNameCount& c = names[std::size_t(r)];
         m_handNames->item(r, 0)->setText(QLocale(QLocale::English).toString(c.observed));
         m_handNames->item(r, 1)->setText(QString::number(c.expected, 'f', 2));
-        m_handNames->item(r, 2)->setText(QString::number(c.z, 'f', 2));
+        m_handNames->item(r, 2)->setText(c.zApplies ? QString::number(c.z, 'f', 2)
+                                                    : QStringLiteral("\u2014"));
+        QTableWidgetItem* chance = m_handNames->item(r, 3);
+        chance->setText(chanceText(c.chance));
+        QFont font = chance->font();
+        font.setBold(c.chance < kUnusualChance);
+        chance->setFont(font);
     }
     fitTable(m_figures);
     fitTable(m_handNames);
@@ -237,7 +270,7 @@ void frmStatistics::showPlot() {
     m_plot->setPoints(
         cHistoryStats::balanceSeries(session ? std::span<const cHistoryEntry>(m_history.session())
                                              : std::span<const cHistoryEntry>(m_allTime),
-                                     cHistoryStats::sharedAnalysis()));
+                                     m_analysis()));
 }
 
 QString frmStatistics::chooseFile(const QString& caption, const QString& name,

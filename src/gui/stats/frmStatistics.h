@@ -25,14 +25,18 @@ public:
     // empty for "cancelled". Tests answer without a dialog.
     using FileChooser =
         std::function<QString(const QString& caption, const QString& name, const QString& filter)>;
+    // The whole game's figures, asked for when the window first shows them.
+    using AnalysisSource = std::function<const cGameAnalysis&()>;
 
     enum Row { Hands, Net, BiggestWin, WonPushedLost, Matched, MistakeCost, Luck, RowCount };
     enum Column { Session, AllTime };
 
-    // history and messenger must outlive the window. The default chooser is
-    // the desktop's save dialog.
+    // history and messenger must outlive the window, and so must what the
+    // analysis source returns. The default chooser is the desktop's save
+    // dialog; the default figures are the game's own, worked out once.
     frmStatistics(cHistory& history, cMessenger& messenger, QWidget* parent = nullptr,
-                  FileChooser chooser = {});
+                  FileChooser chooser = {},
+                  AnalysisSource analysis = &cHistoryStats::sharedAnalysis);
 
     // Reads the history files again and shows everything afresh.
     void reload();
@@ -46,10 +50,15 @@ public:
     cBalancePlot* plot() const { return m_plot; }
     QComboBox* plotScope() const { return m_plotScope; }
     QLabel* notice() const { return m_notice; }
+    QLabel* handNamesNote() const { return m_handNamesNote; }
     const std::vector<cHistoryEntry>& allTime() const { return m_allTime; }
 
     // "+1,234.56 credits": hundredths of a credit with a sign and grouping.
     static QString creditsText(qint64 cents, bool withSign);
+    // A chance in plain words: "73 %" from a tenth up, "1 in 6,494" below.
+    static QString chanceText(double chance);
+    // What counts as unusual for fair cards in the hand names' table.
+    static constexpr double kUnusualChance = 0.001;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +74,7 @@ private:
     cHistory& m_history;
     cMessenger& m_messenger;
     FileChooser m_chooser;
+    AnalysisSource m_analysis;
     std::vector<cHistoryEntry> m_allTime;
     QString m_readProblems;
 
@@ -73,6 +83,7 @@ private:
     QComboBox* m_plotScope = nullptr;
     cBalancePlot* m_plot = nullptr;
     QLabel* m_notice = nullptr;
+    QLabel* m_handNamesNote = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_export = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "cGameAnalysis.h"
 
+#include "CardSetIndex.h"
 #include "cFastEvaluator.h"
+#include "cLuckSpread.h"
 #include "cRankPay.h"
 
 #include <algorithm>
@@ -8,37 +10,22 @@
 #include <vector>
 
 namespace {
-// choose[n][k] for the colex index of a set of four cards w < x < y < z:
-// choose[w][1] + choose[x][2] + choose[y][3] + choose[z][4], dense in 0..270724.
-constexpr auto kChoose = [] {
-    std::array<std::array<qint32, 5>, 53> t{};
-    for (int n = 0; n <= 52; ++n) {
-        t[n][0] = 1;
-        for (int k = 1; k <= 4; ++k)
-            t[n][k] = n == 0 ? 0 : t[n - 1][k - 1] + t[n - 1][k];
-    }
-    return t;
-}();
-static_assert(kChoose[52][4] == cGameAnalysis::kFourCardSets);
-static_assert(kChoose[52][3] == cGameAnalysis::kThreeCardSets);
-
-int index4(int w, int x, int y, int z) {
-    return kChoose[w][1] + kChoose[x][2] + kChoose[y][3] + kChoose[z][4];
-}
-
 QString percent(double fraction, int decimals) {
     return QString::number(100.0 * fraction, 'f', decimals) + QStringLiteral(" %");
 }
 } // namespace
 
 cGameAnalysis cGameAnalysis::compute() {
+    static_assert(CardSetIndex::kFourCardSets == kFourCardSets);
+    static_assert(CardSetIndex::kThreeCardSets == kThreeCardSets);
     const cRankPay::PerRank& net = cRankPay::mainNets();
+    const cRankPay::PerRank& bonus = cRankPay::bonuses();
     cGameAnalysis result;
 
     // Every hand is named once and counted towards each of its five sets of
-    // four cards: sum4 is what one bet nets over the 48 last cards of a set,
-    // square4 the sum of its squares.
-    std::vector<qint32> sum4(kFourCardSets), square4(kFourCardSets);
+    // four cards: what one bet nets over the 48 last cards of a set, the
+    // bonus they pay, and the sums the spread of luck needs.
+    std::vector<cLuckSpread::LastCards> last(kFourCardSets);
     for (int a = 0; a < 52; ++a)
         for (int b = a + 1; b < 52; ++b)
             for (int c = b + 1; c < 52; ++c)
@@ -47,16 +34,23 @@ cGameAnalysis cGameAnalysis::compute() {
                         const HandRank rank = cFastEvaluator::rank(a, b, c, d, e);
                         ++result.handCounts[std::size_t(rank)];
                         const qint32 m = net[std::size_t(rank)];
-                        for (const int i :
-                             {index4(a, b, c, d), index4(a, b, c, e), index4(a, b, d, e),
-                              index4(a, c, d, e), index4(b, c, d, e)}) {
-                            sum4[i] += m;
-                            square4[i] += m * m;
+                        const qint32 paid = bonus[std::size_t(rank)];
+                        for (const int i : {CardSetIndex::ofSorted(a, b, c, d),
+                                            CardSetIndex::ofSorted(a, b, c, e),
+                                            CardSetIndex::ofSorted(a, b, d, e),
+                                            CardSetIndex::ofSorted(a, c, d, e),
+                                            CardSetIndex::ofSorted(b, c, d, e)}) {
+                            cLuckSpread::LastCards& sums = last[std::size_t(i)];
+                            sums.net += m;
+                            sums.netSquare += m * m;
+                            sums.bonus += paid;
+                            sums.bonusSquare += paid * paid;
+                            sums.product += m * paid;
                         }
                     }
-    for (const qint32 s : sum4) {
-        result.secondRides += s > 0;
-        result.secondEither += s == 0;
+    for (const cLuckSpread::LastCards& sums : last) {
+        result.secondRides += sums.net > 0;
+        result.secondEither += sums.net == 0;
     }
 
     // The first decision from the second's values: riding bet 1 adds one
@@ -70,10 +64,9 @@ cGameAnalysis cGameAnalysis::compute() {
                 for (int f = 0; f < 52; ++f) {
                     if (f == a || f == b || f == c)
                         continue;
-                    std::array<int, 4> set{a, b, c, f};
-                    std::sort(set.begin(), set.end());
-                    const int i = index4(set[0], set[1], set[2], set[3]);
-                    const qint64 s = sum4[i], q = square4[i];
+                    const cLuckSpread::LastCards& sums =
+                        last[std::size_t(CardSetIndex::withFourth(a, b, c, f))];
+                    const qint64 s = sums.net, q = sums.netSquare;
                     const qint64 bet2 = s > 0 ? 1 : 0;
                     ride += 2 * s + bet2 * s;
                     down += s + bet2 * s;
@@ -100,6 +93,7 @@ cGameAnalysis cGameAnalysis::compute() {
     for (int r = 0; r < kHandRankCount; ++r)
         bonusPaid += result.handCounts[r] * cRankPay::bonuses()[r];
     result.bonusReturn = cFraction(bonusPaid, kHands).reduced();
+    result.luckSpread = std::make_shared<const cLuckSpread>(std::move(last));
     return result;
 }
 

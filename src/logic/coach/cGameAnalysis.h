@@ -5,6 +5,9 @@
 
 #include <QStringList>
 #include <array>
+#include <memory>
+
+class cLuckSpread;
 
 // The whole game under perfect play with the game's pay table, counted
 // exactly over every deal. Where both choices are worth the same, perfect
@@ -36,6 +39,9 @@ struct cGameAnalysis {
     cFraction bonusReturn;
     // How many of the 2,598,960 hands end as each name.
     std::array<qint64, kHandRankCount> handCounts{};
+    // The spread of luck for any choices, from the same count of every deal;
+    // shared by copies of the figures.
+    std::shared_ptr<const cLuckSpread> luckSpread;
 
     double standardDeviation() const;
     // The edge per credit actually wagered rather than per stake.

@@ -1,6 +1,6 @@
 #include "cHistoryStats.h"
 
-#include "coach/cRankPay.h"
+#include "coach/cLuckSpread.h"
 #include "history/HandPay.h"
 
 #include <algorithm>
@@ -16,16 +16,6 @@ HandRank rankOf(const cHandRecord& hand) {
 bool matched(const cJudgedDecision& d) {
     return d.best == CoachAction::Either ||
            d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
-}
-
-double bonusVariance(const cGameAnalysis& game) {
-    double square = 0;
-    for (int r = 0; r < kHandRankCount; ++r) {
-        const double pay = cRankPay::bonuses()[std::size_t(r)];
-        square += double(game.handCounts[std::size_t(r)]) * pay * pay;
-    }
-    const double mean = game.bonusReturn.toDouble();
-    return square / double(cGameAnalysis::kHands) - mean * mean;
 }
 } // namespace
 
@@ -47,10 +37,54 @@ qint64 cHistoryStats::perfectNet(const cHandRecord& hand) {
                    cHandRecord::coachChoice(hand.decisions[1]));
 }
 
-double cHistoryStats::handVariance(qint16 stake, bool bonusPlaced, const cGameAnalysis& game) {
-    const double perStake =
-        game.meanSquare.toDouble() - game.expectedNet.toDouble() * game.expectedNet.toDouble();
-    return double(stake) * double(stake) * perStake + (bonusPlaced ? bonusVariance(game) : 0.0);
+double cHistoryStats::handVariance(const cHandRecord& hand, const cGameAnalysis& game) {
+    return game.luckSpread->variance(hand.stake, hand.bonusPlaced ? cTable::kBonusBetCost : 0,
+                                     hand.cards, hand.decisions[0].choice,
+                                     hand.decisions[1].choice);
+}
+
+double cHistoryStats::twoSidedTail(qint64 n, qint64 observed, qint64 favourable, qint64 total) {
+    if (n <= 0 || favourable <= 0 || favourable >= total)
+        return observed == (favourable <= 0 ? 0 : n) ? 1.0 : 0.0;
+    // Distances from the mean in units of 1/total, exact: the counts on the
+    // far side of either edge are at least as far as the one observed.
+    const __int128 mean = __int128(n) * favourable;
+    const __int128 far = observed * __int128(total) > mean ? observed * __int128(total) - mean
+                                                           : mean - observed * __int128(total);
+    const qint64 low = mean >= far ? qint64((mean - far) / total) : -1;
+    const qint64 high = qint64((mean + far + total - 1) / total);
+    if (low >= high)
+        return 1.0; // the observed count is the mean itself: every count is as far
+    const double p = double(favourable) / double(total);
+    const double logP = std::log(p), logQ = std::log1p(-p), odds = p / (1.0 - p);
+    const double logAll = std::lgamma(double(n) + 1);
+    auto logTerm = [&](qint64 j) {
+        return logAll - std::lgamma(double(j) + 1) - std::lgamma(double(n - j) + 1) +
+               double(j) * logP + double(n - j) * logQ;
+    };
+    // Each term from the one before by the ratio of neighbours, until the
+    // rest cannot change the sum.
+    auto tail = [&](qint64 edge, int direction) {
+        double term = 1, sum = 0;
+        for (qint64 j = edge;;) {
+            sum += term;
+            const double ratio = direction > 0 ? double(n - j) / double(j + 1) * odds
+                                               : double(j) / double(n - j + 1) / odds;
+            j += direction;
+            if (j < 0 || j > n)
+                break;
+            term *= ratio;
+            if (ratio < 1 && term < sum * 1e-17)
+                break;
+        }
+        return std::exp(logTerm(edge) + std::log(sum));
+    };
+    double chance = 0;
+    if (low >= 0)
+        chance += tail(low, -1);
+    if (high <= n)
+        chance += tail(high, +1);
+    return std::min(chance, 1.0);
 }
 
 cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
@@ -114,6 +148,9 @@ cHistoryStats::handNames(std::span<const cHistoryEntry> entries, const cGameAnal
         c.expected = double(hands) * p;
         const double spread = std::sqrt(double(hands) * p * (1.0 - p));
         c.z = spread > 0 ? (double(c.observed) - c.expected) / spread : 0.0;
+        c.zApplies = c.expected >= 10 && double(hands) - c.expected >= 10;
+        c.chance =
+            twoSidedTail(hands, c.observed, game.handCounts[std::size_t(r)], cGameAnalysis::kHands);
     }
     return counts;
 }
@@ -158,7 +195,7 @@ std::vector<cBalancePoint> cHistoryStats::balanceSeries(std::span<const cHistory
         at.expected += double(hand.stake) * (expectedNet - hand.decisions[0].cost.toDouble() -
                                              hand.decisions[1].cost.toDouble()) +
                        (hand.bonusPlaced ? bonusNet : 0.0);
-        variance += handVariance(hand.stake, hand.bonusPlaced, game);
+        variance += handVariance(hand, game);
         at.sigma = std::sqrt(variance);
         points.push_back(at);
     }

@@ -39,9 +39,16 @@ struct cHandNameCount {
     HandRank rank = HandRank::Nothing;
     qint64 observed = 0;
     double expected = 0;
-    // (observed - expected) / sqrt(n p (1 - p)): beyond about +-3 the cards
-    // would be suspect; 0 without hands.
+    // How often fair cards give a count at least as far from the expected
+    // one, either way (exact, from the binomial distribution); 1 without
+    // hands. Below 1 in 1000 the count is unusual for fair cards.
+    double chance = 1;
+    // (observed - expected) / sqrt(n p (1 - p)), 0 without hands. Only where
+    // zApplies, at least 10 hands expected both with and without the name,
+    // does the normal curve describe it; a single rare hand early on gives a
+    // large z that says little.
     double z = 0;
+    bool zApplies = false;
 };
 
 // The balance after each hand with the two lines it is measured against.
@@ -51,7 +58,8 @@ struct cBalancePoint {
     // The same cards played the coach's way.
     qint64 perfect = 0;
     // The starting balance plus every hand's expected value as played, and
-    // the standard deviation of the balance around it.
+    // the standard deviation of luck, the balance's distance from it, for the
+    // cards seen and the choices made (see handVariance).
     double expected = 0;
     double sigma = 0;
     // A reset leads to this point (or a jump the history does not explain,
@@ -98,10 +106,20 @@ public:
     // What the hand would have netted with the coach's choices (a tie taken
     // down, as cHandRecord::coachChoice has it).
     static qint64 perfectNet(const cHandRecord& hand);
-    // The variance of one hand's net under perfect play, in credits squared:
-    // stake^2 x the game's variance per stake, plus the bonus bet's variance
-    // when placed (the two are taken as independent).
-    static double handVariance(qint16 stake, bool bonusPlaced, const cGameAnalysis& game);
+    // The variance of one hand's luck in credits squared, given the cards
+    // seen at each decision and the choices made (see cLuckSpread): what the
+    // last two cards could still have done, with the bonus bet paid from the
+    // same cards, plus the first three cards' share. Averaged over every deal
+    // it is the variance of luck for that way of playing: a standard
+    // deviation of 2.7014 stakes a hand for taking down both bets every time,
+    // 5.1581 for the coach's play, 6.0376 for riding both every time.
+    static double handVariance(const cHandRecord& hand, const cGameAnalysis& game);
+    // The chance that n hands, each making a name with probability
+    // favourable / total, give a count at least as far from n x that as
+    // observed, either way. Summed in log space from the edge of each tail
+    // outwards, so it holds for millions of hands and underflows only below
+    // about 1e-300.
+    static double twoSidedTail(qint64 n, qint64 observed, qint64 favourable, qint64 total);
 
     static std::array<cHandNameCount, kHandRankCount>
     handNames(std::span<const cHistoryEntry> entries, const cGameAnalysis& game);
