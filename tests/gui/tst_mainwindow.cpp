@@ -10,6 +10,7 @@
 #include "history/cHistoryReader.h"
 #include "pictures/DrawnCard.h"
 #include "sound/frmSoundManager.h"
+#include "stats/cHistoryStats.h"
 #include "stats/cMistakeModel.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
@@ -941,6 +942,21 @@ private slots:
         QTRY_VERIFY(w.coachWindow()->isVisible());
         QCOMPARE(w.coachWindow()->shownAdvice()->visibleCards, 3);
         QCOMPARE(w.coachWindow()->shownAdvice()->cards[0], card(QStringLiteral("9s")));
+
+        // Closed without Cash Out: the next start is back at the stored
+        // balance, and the history steps there too, so that the statistics
+        // end where the table stands.
+        const qint32 played = w.table().credits();
+        t.window.reset();
+        MainWindow& again = t.load();
+        QVERIFY(again.table().credits() != played);
+        const cHistoryLog after = cHistoryReader::readFiles(again.history()->files());
+        QCOMPARE(after.entries.size(), std::size_t(4));
+        QCOMPARE(std::get<cBalanceReset>(after.entries.back()).balance, again.table().credits());
+        QCOMPARE(cHistoryStats::balanceSeries(after.entries, cHistoryStats::sharedAnalysis())
+                     .back()
+                     .balance,
+                 qint64(again.table().credits()));
     }
 
     void missingPictureIsNamedAndTheTableStaysUsable() {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(cHistoryFormat::Line)
+Q_DECLARE_METATYPE(cBalanceReset::Cause)
 
 namespace {
 QByteArray readAll(const QString& path) {
@@ -124,15 +125,77 @@ private slots:
                             "Tens or Better,40,1019\n"));
     }
 
+    void aResetLineReadsBackAsWritten_data() {
+        QTest::addColumn<cBalanceReset::Cause>("cause");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("reset") << cBalanceReset::Cause::Reset
+                               << QByteArray("1,B,2027-01-02T03:04:05.678Z,-19995\n");
+        QTest::newRow("start") << cBalanceReset::Cause::Start
+                               << QByteArray("1,S,2027-01-02T03:04:05.678Z,-19995\n");
+    }
     void aResetLineReadsBackAsWritten() {
+        QFETCH(cBalanceReset::Cause, cause);
+        QFETCH(QByteArray, line);
         const cBalanceReset reset{QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5, 678), Qt::UTC),
-                                  -19995};
-        const QByteArray line = cHistoryFormat::resetLine(reset);
-        QCOMPARE(line, QByteArray("1,B,2027-01-02T03:04:05.678Z,-19995\n"));
+                                  -19995, cause};
+        QCOMPARE(cHistoryFormat::resetLine(reset), line);
         cHistoryEntry read;
         QCOMPARE(cHistoryFormat::parseLine(line.chopped(1), read), cHistoryFormat::Line::Entry);
         QCOMPARE(std::get<cBalanceReset>(read).time, reset.time);
         QCOMPARE(std::get<cBalanceReset>(read).balance, reset.balance);
+        QCOMPARE(std::get<cBalanceReset>(read).cause, cause);
+    }
+
+    // A table that starts with another balance than the history's last (the
+    // window was closed without Cash Out) records that balance, so the
+    // statistics end where the table stands; the same balance adds nothing.
+    // Only the files' ends are looked at, past a line still being written.
+    void aStartWithAnotherBalanceIsRecorded_data() {
+        QTest::addColumn<QByteArray>("older"); // history.1.csv; empty: none
+        QTest::addColumn<QByteArray>("newer"); // history.csv
+        QTest::addColumn<qint32>("start");
+        QTest::addColumn<qint32>("recorded"); // -1: nothing
+        const QByteArray header = cHistoryFormat::headerLine();
+        const QByteArray reset = "1,B,2026-12-13T09:41:12.250Z,592\n";
+        QTest::newRow("no history yet") << QByteArray() << QByteArray() << 1000 << -1;
+        QTest::newRow("the last balance") << QByteArray() << header + reset << 592 << -1;
+        QTest::newRow("another balance") << QByteArray() << header + reset << 617 << 617;
+        QTest::newRow("after a start event")
+            << QByteArray() << header + "1,S,2026-12-13T09:41:12.250Z,617\n"
+            << 617 << -1;
+        QTest::newRow("CR line ends")
+            << QByteArray() << header + reset.chopped(1) + '\r' << 617 << 617;
+        QTest::newRow("past a line cut short")
+            << QByteArray() << header + reset + "1,B,2026-12-13T09:4" << 592 << -1;
+        QTest::newRow("past a damaged line")
+            << QByteArray() << header + reset + "1,B,20x6-12-13T09:41:12.250Z,7\n"
+            << 592 << -1;
+        QTest::newRow("just rotated") << header + reset << header << 617 << 617;
+        QTest::newRow("rotated, the same") << header + reset << header << 592 << -1;
+    }
+    void aStartWithAnotherBalanceIsRecorded() {
+        QFETCH(QByteArray, older);
+        QFETCH(QByteArray, newer);
+        QFETCH(qint32, start);
+        QFETCH(qint32, recorded);
+        QTemporaryDir data, settings;
+        cHistory history(data.path(), settings.path(),
+                         [] { return QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC); });
+        if (!older.isEmpty())
+            writeFile(history.olderFilePath(), older);
+        if (!newer.isEmpty())
+            writeFile(history.filePath(), newer);
+        history.recordStart(start);
+        const cHistoryLog log = history.readAll();
+        if (recorded < 0) {
+            QVERIFY(history.session().empty());
+            return;
+        }
+        QCOMPARE(history.session().size(), std::size_t(1));
+        const auto& event = std::get<cBalanceReset>(log.entries.back());
+        QCOMPARE(event.cause, cBalanceReset::Cause::Start);
+        QCOMPARE(event.balance, recorded);
+        QCOMPARE(history.lastBalance(), std::optional<qint32>(recorded));
     }
 
     // The whole path: the recorder writes, the reader gives back the same

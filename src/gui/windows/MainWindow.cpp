@@ -493,6 +493,8 @@ void MainWindow::Form_Load() {
         m_services.messenger.showMessage(start.problem);
     showState();
     m_pictures.reset(); // every picture has been taken
+    if (m_history)
+        m_history->recordStart(m_table.credits());
 }
 
 void MainWindow::takeTablePicture() {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +35,32 @@ private:
     int m_fd;
 };
 
+// Non-blocking, so that opening a FIFO returns at once instead of waiting for
+// a writer; the type is then checked on the descriptor actually opened, so
+// the path cannot be swapped between check and read. -1 when refused.
+int openRegular(const QString& path, struct stat& info, QString* error) {
+    if (path.isEmpty()) {
+        refuse(error, QStringLiteral("no file was named"));
+        return -1;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        refuse(error, QStringLiteral("%1 cannot be opened: %2").arg(path, systemError(errno)));
+        return -1;
+    }
+    QString why;
+    if (::fstat(fd, &info) != 0)
+        why = QStringLiteral("%1 cannot be examined: %2").arg(path, systemError(errno));
+    else if (!S_ISREG(info.st_mode))
+        why = QStringLiteral("%1 is not a regular file").arg(path);
+    if (why.isEmpty())
+        return fd;
+    ::close(fd);
+    refuse(error, why);
+    return -1;
+}
+
 std::optional<QByteArray> readResource(const QString& path, qint64 maxBytes, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -47,23 +74,10 @@ std::optional<QByteArray> readResource(const QString& path, qint64 maxBytes, QSt
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error) {
     if (path.startsWith(QLatin1Char(':')))
         return readResource(path, maxBytes, error);
-    if (path.isEmpty())
-        return refuse(error, QStringLiteral("no file was named"));
-
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting
-    // for a writer; the type and size are then checked on the descriptor we
-    // actually opened, so the path cannot be swapped between check and read.
-    const QByteArray name = QFile::encodeName(path);
-    cDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        return refuse(error,
-                      QStringLiteral("%1 cannot be opened: %2").arg(path, systemError(errno)));
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        return refuse(error,
-                      QStringLiteral("%1 cannot be examined: %2").arg(path, systemError(errno)));
-    if (!S_ISREG(info.st_mode))
-        return refuse(error, QStringLiteral("%1 is not a regular file").arg(path));
+    cDescriptor fd(openRegular(path, info, error));
+    if (fd.get() < 0)
+        return std::nullopt;
     if (info.st_size > maxBytes)
         return refuse(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
 
@@ -91,6 +105,31 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     }
     if (got > maxBytes)
         return refuse(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes));
+    bytes.truncate(got);
+    return bytes;
+}
+
+std::optional<QByteArray> readRegularFileTail(const QString& path, qint64 maxBytes,
+                                              QString* error) {
+    struct stat info {};
+    cDescriptor fd(openRegular(path, info, error));
+    if (fd.get() < 0)
+        return std::nullopt;
+    const qint64 from = std::max<qint64>(0, qint64(info.st_size) - maxBytes);
+    QByteArray bytes(qsizetype(qint64(info.st_size) - from), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd.get(), bytes.data() + got, size_t(bytes.size() - got), off_t(from + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return refuse(error,
+                          QStringLiteral("%1 cannot be read: %2").arg(path, systemError(errno)));
+        if (n == 0)
+            break; // cut short meanwhile: what there is
+        got += n;
+    }
     bytes.truncate(got);
     return bytes;
 }

@@ -13,3 +13,7 @@
 // the program and are read as they are, under the same size limit.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes,
                                           QString* error = nullptr);
+// The last maxBytes of such a file (all of it when it is smaller), for a
+// look at its end without reading it whole. Not for Qt resource paths.
+std::optional<QByteArray> readRegularFileTail(const QString& path, qint64 maxBytes,
+                                              QString* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include "cHistoryFormat.h"
 #include "cHistorySettings.h"
+#include "files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,45 @@ void cHistory::recordReset(qint32 balance) {
 
 void cHistory::appendReset(const QDateTime& time, qint32 balance) {
     append(cBalanceReset{time.toUTC(), balance});
+}
+
+void cHistory::recordStart(qint32 balance) {
+    const std::optional<qint32> last = lastBalance();
+    if (last && *last != balance)
+        append(cBalanceReset{m_clock().toUTC(), balance, cBalanceReset::Cause::Start});
+}
+
+std::optional<qint32> cHistory::lastBalance() const {
+    // Far more than a line: a few hundred of them.
+    constexpr qint64 kTail = 64 * 1024;
+    for (const QString& path : {filePath(), olderFilePath()}) {
+        const std::optional<QByteArray> read = readRegularFileTail(path, kTail);
+        if (!read)
+            continue;
+        const QByteArray& tail = *read;
+        // Whole lines only: the first may have been cut by the tail's start,
+        // and a last one without its newline is being written or was cut.
+        qsizetype end = tail.size();
+        while (end > 0 && tail[end - 1] != '\n' && tail[end - 1] != '\r')
+            --end;
+        while (end > 0) {
+            qsizetype start = end - 1;
+            while (start > 0 && tail[start - 1] != '\n' && tail[start - 1] != '\r')
+                --start;
+            if (start == 0 && tail.size() == kTail)
+                break; // the line may have begun before the tail
+            const QByteArrayView line = QByteArrayView(tail).sliced(start, end - start);
+            cHistoryEntry entry;
+            if (!line.trimmed().isEmpty() &&
+                cHistoryFormat::parseLine(line.trimmed(), entry) == cHistoryFormat::Line::Entry) {
+                if (const auto* hand = std::get_if<cHandRecord>(&entry))
+                    return hand->balanceAfter;
+                return std::get<cBalanceReset>(entry).balance;
+            }
+            end = start;
+        }
+    }
+    return std::nullopt;
 }
 
 void cHistory::append(const cHistoryEntry& entry) {

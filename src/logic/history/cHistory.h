@@ -6,6 +6,7 @@
 #include <QLatin1StringView>
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class cHistorySettings;
@@ -43,6 +44,14 @@ public:
     // The table's balanceReset signal: stamped with the clock.
     void recordReset(qint32 balance);
     void appendReset(const QDateTime& time, qint32 balance);
+    // The balance the table starts with: recorded as an event of its own when
+    // it is not the last balance the history holds (a window closed without
+    // Cash Out keeps its hands here but not their balance in the settings),
+    // so that the statistics end where the table stands.
+    void recordStart(qint32 balance);
+    // The balance after the last event the files hold, read from their ends
+    // only; nothing when they hold none.
+    std::optional<qint32> lastBalance() const;
 
     // Everything recorded since this object was made, written or not.
     const std::vector<cHistoryEntry>& session() const { return m_session; }

@@ -53,7 +53,9 @@ QStringList handRow(const cHandRecord& hand) {
 }
 
 QStringList resetRow(const cBalanceReset& reset) {
-    QStringList row{timeText(reset.time), QStringLiteral("Balance reset")};
+    QStringList row{timeText(reset.time), reset.cause == cBalanceReset::Cause::Start
+                                              ? QStringLiteral("Balance at start")
+                                              : QStringLiteral("Balance reset")};
     while (row.size() < kColumns.size() - 1)
         row << QString();
     row << QString::number(reset.balance);

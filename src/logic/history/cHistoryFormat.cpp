@@ -12,6 +12,7 @@
 namespace {
 constexpr char kHand = 'H';
 constexpr char kReset = 'B';
+constexpr char kStart = 'S';
 
 // Digits only, with a leading minus where negatives are allowed: the
 // library's number parsing also takes spaces and plus signs, which this
@@ -224,7 +225,8 @@ QByteArray cHistoryFormat::handLine(const cHandRecord& hand) {
 }
 
 QByteArray cHistoryFormat::resetLine(const cBalanceReset& reset) {
-    return QByteArray::number(kVersion) + ",B," + timeText(reset.time) + ',' +
+    const char kind = reset.cause == cBalanceReset::Cause::Start ? kStart : kReset;
+    return QByteArray::number(kVersion) + ',' + kind + ',' + timeText(reset.time) + ',' +
            QByteArray::number(reset.balance) + '\n';
 }
 
@@ -258,8 +260,9 @@ cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntr
         f[std::size_t(count++)] = line.sliced(start, i - start);
         start = i + 1;
     }
-    if (count == kResetFields && f[1].size() == 1 && f[1][0] == kReset) {
+    if (count == kResetFields && f[1].size() == 1 && (f[1][0] == kReset || f[1][0] == kStart)) {
         cBalanceReset reset;
+        reset.cause = f[1][0] == kStart ? cBalanceReset::Cause::Start : cBalanceReset::Cause::Reset;
         if (!parseTime(f[2], reset.time) ||
             !parseNumber(f[3], std::numeric_limits<qint32>::min(),
                          std::numeric_limits<qint32>::max(), reset.balance))

@@ -19,8 +19,11 @@ class cFirstDecisionCache;
 //       choice1,best1,cost1,choice2,best2,cost2,hand,paid,balance
 // for example (A♣ A♦ 7♠, then 2♥ K♥; bet 1 taken down where the coach rode)
 //   1,H,2026-12-13T09:30:00.000Z,10,1,39,26,6,14,25,T,R,563/392,R,R,0,Tens or Better,40,1019
-// and a balance reset (4 fields):
+// a balance reset (4 fields):
 //   1,B,2026-12-13T09:41:12.250Z,1000
+// and a start with another balance than the last one recorded (4 fields: the
+// window was closed without Cash Out, or the settings were edited):
+//   1,S,2026-12-13T10:02:45.100Z,1000
 //
 //   time      UTC, ISO 8601 with milliseconds and a Z
 //   stake     credits on each of the three bets

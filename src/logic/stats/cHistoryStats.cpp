@@ -100,7 +100,7 @@ cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
     for (const cHistoryEntry& entry : entries) {
         const auto* hand = std::get_if<cHandRecord>(&entry);
         if (!hand) {
-            ++s.resets;
+            s.resets += std::get<cBalanceReset>(entry).cause == cBalanceReset::Cause::Reset;
             continue;
         }
         ++s.hands;
