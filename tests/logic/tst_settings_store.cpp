@@ -247,6 +247,9 @@ private slots:
                                                                       "A\nb\x1f"
                                                                       "0");
         QTest::newRow("beyond ASCII") << QStringLiteral("caf\u00e9 \u20ac");
+        QTest::newRow("a zero-width no-break space first") << QStringLiteral("\uFEFF12");
+        QTest::newRow("one after an escape") << QStringLiteral("\t\uFEFF");
+        QTest::newRow("beyond the first plane") << QStringLiteral("ace \U0001F0A1");
     }
     void valuesAreWrittenAsQSettingsWritesThem() {
         QFETCH(QString, value);

@@ -1,6 +1,7 @@
 #include "IniText.h"
 
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -37,6 +38,14 @@ int hexNumber(QByteArrayView raw, qsizetype from, int digits) {
         value = value * 16 + digit;
     }
     return value;
+}
+
+// UTF-8 as text, a U+FEFF at its start included: QString::fromUtf8 would
+// take it for a byte order mark and drop it, and a value written with one
+// would not read back as it was written.
+QString utf8Text(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 bool isSpace(char ch) {
@@ -174,7 +183,7 @@ QString unescapedKey(QByteArrayView raw) {
     QString result;
     QByteArray run; // plain bytes, UTF-8
     auto flush = [&] {
-        result += QString::fromUtf8(run);
+        result += utf8Text(run);
         run.clear();
     };
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -215,7 +224,8 @@ QByteArray escapedValue(const QString& value) {
     QByteArray result;
     bool needsQuotes = false;
     bool escapeNextIfHex = false;
-    for (const QChar qc : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar qc = text[i];
         const char16_t ch = qc.unicode();
         if (ch == u';' || ch == u',' || ch == u'=')
             needsQuotes = true;
@@ -259,6 +269,12 @@ QByteArray escapedValue(const QString& value) {
             if (ch <= 0x1F) {
                 result += "\\x" + QByteArray::number(int(ch), 16);
                 escapeNextIfHex = true;
+            } else if (qc.isHighSurrogate() && i + 1 < text.size() &&
+                       text[i + 1].isLowSurrogate()) {
+                // A character beyond the first 65,536 is two UTF-16 units and
+                // one UTF-8 sequence: either unit alone would come out as "?".
+                result += QStringView(text).sliced(i, 2).toUtf8();
+                ++i;
             } else {
                 result += QString(qc).toUtf8();
             }
@@ -340,7 +356,7 @@ QString unescapedValue(QByteArrayView raw) {
             qsizetype j = i + 1;
             while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',')
                 ++j;
-            result += QString::fromUtf8(raw.sliced(i, j - i));
+            result += utf8Text(raw.sliced(i, j - i));
             i = j;
         }
     }
