@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "audio/cQtSoundOutput.h"
+#include "audio/cServerSoundOutput.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
 #include "dialogs/cDialogRunner.h"
@@ -34,8 +34,9 @@ protected:
 private:
     std::function<void()> m_then;
 };
+} // namespace
 
-int runTable(int argc, char* argv[]) {
+int main(int argc, char* argv[]) {
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
     QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));
@@ -57,7 +58,7 @@ int runTable(int argc, char* argv[]) {
 
     cClockRandom random;
     cSettingsStore settings;
-    cQtSoundOutput sound;
+    cServerSoundOutput sound;
     cBlockingDealPause pause;
     cMessageBoxMessenger messenger;
     cDialogRunner dialogs;
@@ -71,10 +72,4 @@ int runTable(int argc, char* argv[]) {
     table.Form_Load();
     table.show();
     return app.exec();
-}
-} // namespace
-
-int main(int argc, char* argv[]) {
-    // Every object of the table, the sound output included, is gone by now.
-    return cQtSoundOutput::endProcess(runTable(argc, argv));
 }
