@@ -18,11 +18,11 @@ class cPlaybackState;
 
 // Plays through the sound server's own client library on a thread of its
 // own, which runs the library's plain (not threaded) main loop: every call
-// into the library and every callback out of it happens on that thread, and
-// the library starts no thread of its own, so nothing can ever call into an
-// object of ours that is being torn down. Other threads only queue requests
-// and wake the loop; nothing on the loop blocks, so deleting the engine
-// ends its thread at once, whatever the server does.
+// into the library and every callback out of it happens on that thread, so
+// no thread of the library can ever call into an object of ours that is
+// being torn down. Other threads only queue requests and wake the loop;
+// nothing on the loop blocks, so deleting the engine ends its thread at
+// once, whatever the server does.
 //
 // A stream is open only while a sound plays: an idle table keeps no stream,
 // no timer and no wake-up. The connection stays open between sounds and is
