@@ -6,7 +6,7 @@
 // also repainted what the click changed.
 // Usage: bench_handlers [rounds]   (default 200; QT_QPA_PLATFORM=offscreen)
 #include "GuiTestSupport.h"
-#include "audio/cQtSoundOutput.h"
+#include "audio/cServerSoundOutput.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
@@ -98,8 +98,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot set the coach: %s\n", qPrintable(coach.errorString()));
         return 2;
     }
-    cQtSoundOutput sound(QStringLiteral(":/sounds/alert.wav"),
-                         QStringLiteral(LIR_AUDIO_MODULE_PATH));
+    cServerSoundOutput sound(QStringLiteral(":/sounds/alert.wav"),
+                             QStringLiteral(LIR_AUDIO_MODULE_PATH));
     cNoPause pause;
     cRecordingMessenger messenger;
     cScriptedDialogs dialogs; // About and the reset dialog close at once, unanswered

@@ -4,7 +4,7 @@
 // other threads. Usage: bench_sound [QtTest options]; with or without a
 // sound server (scripts/with-sound-server bench/bench_sound).
 #include "TestSupport.h"
-#include "audio/cQtSoundOutput.h"
+#include "audio/cServerSoundOutput.h"
 #include "bankroll/cSettingsStore.h"
 #include "sound/frmSoundManager.h"
 
@@ -25,8 +25,8 @@ private slots:
         for (int i = 0; i < 20; ++i) {
             QElapsedTimer timer;
             timer.start();
-            auto output = std::make_unique<cQtSoundOutput>(QStringLiteral("/no/alert.wav"),
-                                                           QStringLiteral(LIR_AUDIO_MODULE_PATH));
+            auto output = std::make_unique<cServerSoundOutput>(
+                QStringLiteral("/no/alert.wav"), QStringLiteral(LIR_AUDIO_MODULE_PATH));
             auto manager = std::make_unique<frmSoundManager>(random, settings, *output,
                                                              folder.filePath("Sounds"));
             manager->setPlayStatus(true);

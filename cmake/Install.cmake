@@ -153,6 +153,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 # In a Wayland session the game then runs natively instead of through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-# Sound goes to whatever PulseAudio-compatible server the desktop runs.
+# Sound goes to whatever PulseAudio-compatible server the desktop runs; the
+# client library it is played with (libpulse0) comes from dpkg-shlibdeps, as
+# the audio module links it.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pulseaudio | pipewire-pulse")
 include(CPack)

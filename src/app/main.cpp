@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "audio/cQtSoundOutput.h"
+#include "audio/cServerSoundOutput.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
 #include "dialogs/cDialogRunner.h"
@@ -70,7 +70,9 @@ QString runtimeFolder(const QString& settingsFolder) {
     return QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir() ? runtime : settingsFolder;
 }
 
-int runTable(int argc, char* argv[]) {
+} // namespace
+
+int main(int argc, char* argv[]) {
     ignoreRelativeXdgFolders();
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
@@ -106,7 +108,7 @@ int runTable(int argc, char* argv[]) {
         return 0;
     }
     cClockRandom random;
-    cQtSoundOutput sound;
+    cServerSoundOutput sound;
     cBlockingDealPause pause;
     cMessageBoxMessenger messenger;
     cDialogRunner dialogs;
@@ -134,10 +136,4 @@ int runTable(int argc, char* argv[]) {
     table.Form_Load();
     table.show();
     return app.exec();
-}
-} // namespace
-
-int main(int argc, char* argv[]) {
-    // Every object of the table, the sound output included, is gone by now.
-    return cQtSoundOutput::endProcess(runTable(argc, argv));
 }

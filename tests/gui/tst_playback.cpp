@@ -1,4 +1,4 @@
-#include "audio/cQtSoundOutput.h"
+#include "audio/cServerSoundOutput.h"
 #include "cTestThread.h"
 
 #include <QDir>
@@ -205,7 +205,7 @@ private:
 
 // Plays path on a thread of its own; the time it took, or -1 when play()
 // did not return in time (it is then released by stopping the output).
-qint64 playBounded(cQtSoundOutput& output, const QString& path, int limitMs) {
+qint64 playBounded(cServerSoundOutput& output, const QString& path, int limitMs) {
     QElapsedTimer timer;
     timer.start();
     cTestThread player([&] { output.play(path); });
@@ -243,17 +243,17 @@ private slots:
         }
     }
 
-    // Qt Multimedia and the sound server's client come with the first sound,
-    // not with the output, so a table starts without them; the game holds
-    // them back while its window is being shown, and a sound asked for
-    // meanwhile plays once they are let go. First of the tests: once loaded
-    // the libraries stay for the rest of the process.
+    // The sound server's client library comes with the first sound, not with
+    // the output, so a table starts without it; the game holds it back while
+    // its window is being shown, and a sound asked for meanwhile plays once it
+    // is let go. First of the tests: once loaded the library stays for the
+    // rest of the process.
     void audioLibrariesComeWithTheFirstSound() {
         auto mapped = [] {
             QFile maps(QStringLiteral("/proc/self/maps"));
-            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libpulse.so");
         };
-        cQtSoundOutput output(m_alert, kAudioModule);
+        cServerSoundOutput output(m_alert, kAudioModule);
         output.stop();
         QVERIFY(!mapped());
         output.holdEngine(std::chrono::minutes(1));
@@ -269,13 +269,13 @@ private slots:
     // gets its start-up sound; and a stop() lets a held play() go without one.
     // A module that is not there shows whether the engine was looked for.
     void heldSoundPlaysOnceTheHoldRunsOut() {
-        cQtSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
+        cServerSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
         output.holdEngine(std::chrono::milliseconds(200));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No sound: ")));
         QVERIFY2(playBounded(output, m_short, 10000) >= 200, "play() did not wait for the hold");
     }
     void stopLetsAHeldSoundGo() {
-        cQtSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
+        cServerSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
         output.holdEngine(std::chrono::minutes(1));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^No sound: ")));
         cTestThread player([&] { output.play(m_short); });
@@ -289,18 +289,38 @@ private slots:
         QVERIFY2(returned, "a stopped play() stayed held");
     }
 
-    // A module that will not load costs the sound, with a word on the
-    // console, and nothing else: play() returns at once.
-    void missingModuleLeavesTheTableSilent() {
-        cQtSoundOutput output(m_alert, m_dir.filePath(QStringLiteral("no-audio-module.so")));
+    // A module that is missing, cut short (an interrupted copy or upgrade) or
+    // of another version costs the sound, with one word on the console, and
+    // nothing else: it is never mapped or called, and play() returns at once.
+    void refusedModuleLeavesTheTableSilent_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("another version's") << "foreign";
+    }
+    void refusedModuleLeavesTheTableSilent() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString module = dir.filePath(QStringLiteral("audio-module.so"));
+        if (kind == QLatin1String("cut")) {
+            QFile whole(kAudioModule);
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            QFile cut(module);
+            QVERIFY(cut.open(QIODevice::WriteOnly));
+            cut.write(whole.read(std::min<qint64>(20000, whole.size() / 2)));
+        } else if (kind == QLatin1String("foreign")) {
+            module = QStringLiteral(LIR_FOREIGN_AUDIO_MODULE);
+        }
+        cServerSoundOutput output(m_alert, module);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No sound: ")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QVERIFY2(playBounded(output, m_short, 5000) >= 0, "play() waited for a module it lacks");
         QVERIFY2(playBounded(output, m_short, 5000) >= 0, "a second play() did not return");
     }
 
     // A newer sound, or a stop, releases whoever waits for the older one.
     void newerSoundStopsTheOlder() {
-        cQtSoundOutput output(m_alert, kAudioModule);
+        cServerSoundOutput output(m_alert, kAudioModule);
         cTestThread worker([&] { output.play(m_long); });
         QTest::qWait(300);
         output.play(m_short);
@@ -308,7 +328,7 @@ private slots:
     }
 
     void stopReleasesTheWaitingPlay() {
-        cQtSoundOutput output(m_alert, kAudioModule);
+        cServerSoundOutput output(m_alert, kAudioModule);
         cTestThread worker([&] { output.play(m_long); });
         QTest::qWait(300);
         output.stop();
@@ -320,15 +340,15 @@ private slots:
     // limit only tells a hang from a slow start; it is no speed target.
     void playAndTeardownReturn() {
         cTestThread quitter([this] {
-            cQtSoundOutput output(m_alert, kAudioModule);
+            cServerSoundOutput output(m_alert, kAudioModule);
             output.play(m_short);
         });
         QVERIFY2(quitter.waitFor(15000), "playing and tearing down the output hung");
     }
 
     // The game's way out after Cash Out, with a server that stopped
-    // answering: the process ends once the quitting sound is given up, instead
-    // of waiting out the sound library's own time-out as it exits.
+    // answering: the process ends once the quitting sound is given up, with
+    // nothing of the sound left to wait for the server.
     void quitsPromptlyWhenTheServerStalls() {
         QTemporaryDir dir;
         const QString socket = dir.filePath(QStringLiteral("stalled"));
@@ -339,8 +359,8 @@ private slots:
         quitter.setProcessEnvironment(environment);
         quitter.start(QStringLiteral(LIR_QUIT_HELPER), {m_short, m_alert});
         QVERIFY(quitter.waitForStarted(5000));
-        // The limit tells a quit from a wait on the library's thirty-second
-        // time-out; it is no speed target.
+        // The limit tells a quit from a wait on the server; it is no speed
+        // target.
         QVERIFY2(quitter.waitForFinished(15000), "the process lingered after its last sound");
         QCOMPARE(quitter.exitStatus(), QProcess::NormalExit);
         QCOMPARE(quitter.exitCode(), 0);
@@ -374,7 +394,7 @@ private slots:
         QVERIFY(recorder.start());
         QTest::qWait(200);
         const QByteArray silenceBefore = recorder.takeRecorded();
-        cQtSoundOutput output(m_alert, kAudioModule);
+        cServerSoundOutput output(m_alert, kAudioModule);
         const qint64 elapsed = playBounded(output, path, 20000);
         QVERIFY2(elapsed >= 0, "play() never returned");
         const QByteArray recorded = recorder.stop();
@@ -408,7 +428,7 @@ private slots:
         QVERIFY(recorder.start(100)); // a sink that runs 100 ms behind: each sound starts late
         QByteArray recorded;
         {
-            cQtSoundOutput output(m_alert, kAudioModule);
+            cServerSoundOutput output(m_alert, kAudioModule);
             cBusyCores busy;
             for (const QString& path : paths)
                 QVERIFY2(playBounded(output, path, 20000) >= 0, "play() never returned");
@@ -445,7 +465,7 @@ private slots:
             QSKIP("needs the private sound server of scripts/with-sound-server");
         cRecorder recorder; // keeps the sink running, as a desktop's would be
         QVERIFY(recorder.start());
-        cQtSoundOutput output(m_alert, kAudioModule);
+        cServerSoundOutput output(m_alert, kAudioModule);
         QVERIFY(playBounded(output, m_short, 20000) >= 0);
         QCOMPARE(openStreams(), QStringList());
         recorder.stop();

@@ -3,9 +3,9 @@
 #include "cAudioEngine.h"
 
 extern "C" Q_DECL_EXPORT cAudioRequests*
-lirCreateAudioEngine(const std::shared_ptr<cPlaybackState>& state) {
+LIR_AUDIO_ENTRY(const std::shared_ptr<cPlaybackState>& state) {
     return new cAudioEngine(state);
 }
 
 // Checked where it is defined, so the two sides cannot disagree.
-static_assert(std::is_same_v<decltype(&lirCreateAudioEngine), CreateAudioEngine>);
+static_assert(std::is_same_v<decltype(&LIR_AUDIO_ENTRY), CreateAudioEngine>);

@@ -7,8 +7,7 @@
 // What the threads calling play() and the audio thread share: which sound is
 // current, whether it has ended and whether it is still getting anywhere.
 // Standard mutexes rather than Qt's, so that ThreadSanitizer sees every
-// hand-off through them. Held by shared_ptr: an audio thread left behind at
-// exit (stuck with a server that never answers) may still report into it.
+// hand-off through them. Held by shared_ptr by the output and its engine.
 class cPlaybackState {
 public:
     enum class Outcome { Ended, TakenOver, Stalled };
