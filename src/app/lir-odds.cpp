@@ -1,18 +1,112 @@
 // Prints the whole game under perfect play with the table's own pay table:
 // the house edge, how often each bet rides, the wager, the spread of results,
-// the bonus bet's return and how often each hand ends.
+// the bonus bet's return and how often each hand ends. With --history, the
+// figures of a history file instead, as the Statistics window shows them for
+// all time.
 #include "coach/cGameAnalysis.h"
+#include "history/cHistoryReader.h"
+#include "stats/StatsText.h"
+#include "stats/cHistoryStats.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <QString>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-const char* const kUsage = "Usage: lir-odds [--help] [--version]\n"
-                           "Prints the exact odds of the game under perfect play.\n";
+const char* const kUsage = "Usage: lir-odds [--help] [--version] [--history FILE]\n"
+                           "Prints the exact odds of the game under perfect play, or with\n"
+                           "--history the statistics of a history file.\n";
 
 bool isOption(const char* argument, const char* shortName, const char* longName) {
     return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
+}
+
+void printLine(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+}
+
+void printFigure(const char* name, const QString& value) {
+    printLine(
+        QStringLiteral("%1 %2").arg(QString::fromUtf8(name) + QLatin1Char(':'), -22).arg(value));
+}
+
+void printSummary(const cStatsSummary& s, double sigma) {
+    const QLocale english(QLocale::English);
+    printFigure("Hands played", english.toString(s.hands));
+    printFigure("Balance resets", english.toString(s.resets));
+    printFigure("Net result", StatsText::credits(s.net * 100, true));
+    printFigure("Biggest win", s.biggestWin > 0 ? StatsText::credits(s.biggestWin * 100, false)
+                                                : QStringLiteral("none"));
+    printFigure("Won / pushed / lost", QStringLiteral("%1 / %2 / %3")
+                                           .arg(english.toString(s.won), english.toString(s.pushed),
+                                                english.toString(s.lost)));
+    printFigure("As the coach advised",
+                s.decisions > 0
+                    ? QStringLiteral("%1 of %2 decisions (%3 %)")
+                          .arg(english.toString(s.matched), english.toString(s.decisions),
+                               QString::number(100.0 * s.matchedShare(), 'f', 1))
+                    : QStringLiteral("no decisions"));
+    printFigure("Cost of mistakes", StatsText::credits(s.mistakeCost.cents(), false));
+    printFigure("Luck", StatsText::credits(s.luck.cents(), true));
+    // The plot's band is two of these either side of the expectation.
+    printFigure("Luck's σ", StatsText::credits(std::llround(sigma * 100.0), false));
+}
+
+void printHandNames(const std::array<cHandNameCount, kHandRankCount>& names) {
+    const QLocale english(QLocale::English);
+    printLine(QStringLiteral("Final hands against fair cards:"));
+    printLine(QStringLiteral("%1 %2 %3  %4")
+                  .arg(QStringLiteral("Hand"), -16)
+                  .arg(QStringLiteral("Seen"), 9)
+                  .arg(QStringLiteral("Expected"), 12)
+                  .arg(QStringLiteral("Chance")));
+    bool unusual = false;
+    for (const cHandNameCount& c : names) {
+        const bool mark = c.chance < StatsText::kUnusualChance;
+        unusual = unusual || mark;
+        printLine(QStringLiteral("%1 %2 %3  %4%5")
+                      .arg(QString(handRankName(c.rank)), -16)
+                      .arg(english.toString(c.observed), 9)
+                      .arg(QString::number(c.expected, 'f', 2), 12)
+                      .arg(StatsText::chance(c.chance), mark ? QStringLiteral(" *") : QString()));
+    }
+    printLine(QStringLiteral("Chance: how often fair cards give a count at least this far from "
+                             "the expected one, either way."));
+    if (unusual)
+        printLine(QStringLiteral("* below %1: unusual for fair cards.")
+                      .arg(StatsText::chance(StatsText::kUnusualChance)));
+}
+
+// The history file alone, never the older one beside it: the figures are of
+// the file named.
+int printHistory(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        std::fprintf(stderr, "lir-odds: there is no history file %s.\n",
+                     path.toLocal8Bit().constData());
+        return 1;
+    }
+    const cHistoryLog log = cHistoryReader::readFiles({path});
+    if (!log.fileProblems.isEmpty()) {
+        std::fprintf(stderr, "lir-odds: %s\n",
+                     log.fileProblems.join(QLatin1Char(' ')).toUtf8().constData());
+        return 1;
+    }
+    const cGameAnalysis& game = cHistoryStats::sharedAnalysis();
+    const auto series = cHistoryStats::balanceSeries(log.entries, game);
+    printLine(QStringLiteral("History: %1").arg(path));
+    printSummary(cHistoryStats::summarize(log.entries, game),
+                 series.empty() ? 0.0 : series.back().sigma);
+    printLine(QString());
+    printHandNames(cHistoryStats::handNames(log.entries, game));
+    if (log.skippedLines() > 0) {
+        printLine(QString());
+        printLine(log.problemText());
+    }
+    return 0;
 }
 } // namespace
 
@@ -25,8 +119,15 @@ int main(int argc, char* argv[]) {
         std::printf("lir-odds %s\n", LIR_VERSION);
         return 0;
     }
+    const bool history = argc >= 2 && std::strcmp(argv[1], "--history") == 0;
+    if (history && argc == 3 && argv[2][0] != '\0')
+        return printHistory(QFile::decodeName(argv[2]));
     if (argc > 1) {
-        std::fprintf(stderr, "lir-odds takes no arguments but --help or --version.\n");
+        if (history && argc < 4)
+            std::fputs("lir-odds: --history needs the name of a history file.\n", stderr);
+        else
+            std::fputs("lir-odds takes no arguments but --help, --version or --history FILE.\n",
+                       stderr);
         std::fputs(kUsage, stderr);
         return 2;
     }

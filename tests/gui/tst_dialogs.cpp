@@ -4,9 +4,12 @@
 #include "dialogs/cMessageBoxMessenger.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
+#include "release/ReleaseText.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -209,6 +212,48 @@ private slots:
         QVERIFY(checked);
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    // The version and the month come from the build's definitions, in
+    // English whatever the locale, and are painted whole in their places.
+    void aboutShowsTheBuildsVersionAndMonth() {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        frmAbout about;
+        QLocale::setDefault(before);
+        const QDate day = QDate::fromString(QStringLiteral(LIR_RELEASE_DATE), Qt::ISODate);
+        QVERIFY(day.isValid());
+        static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
+        const QString month =
+            QStringLiteral("%1 %2").arg(QLatin1String(kMonths[day.month() - 1])).arg(day.year());
+        const QList<std::pair<const char*, QString>> expected{
+            {"lblVersion", QStringLiteral("v " LIR_VERSION)}, {"lblDate", month}};
+        for (const auto& [name, text] : expected) {
+            auto* label = about.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(label, name);
+            QCOMPARE(label->text(), text);
+            label->grab(); // as the player sees it: painted
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
+                         label->contentsRect().width(),
+                     name);
+        }
+    }
+    // The longest month name fits the date's place too, and every month is
+    // spelled in English.
+    void everyMonthIsEnglishAndFits() {
+        frmAbout about;
+        auto* label = about.findChild<QLabel*>(QStringLiteral("lblDate"));
+        QVERIFY(label);
+        QCOMPARE(monthAndYear(QDate(2027, 1, 31)), QStringLiteral("January 2027"));
+        QCOMPARE(monthAndYear(QDate(2026, 12, 1)), QStringLiteral("December 2026"));
+        QCOMPARE(monthAndYear(QDate()), QString());
+        for (int m = 1; m <= 12; ++m)
+            QVERIFY2(
+                QFontMetrics(label->font()).horizontalAdvance(monthAndYear(QDate(2026, m, 1))) <=
+                    label->contentsRect().width(),
+                qPrintable(monthAndYear(QDate(2026, m, 1))));
     }
 
     // The coach's warning: Enter and Esc both take the safe choice.

@@ -202,7 +202,7 @@ private slots:
     void firstViewIsTheBettingState() {
         Table t;
         MainWindow& w = t.load();
-        QCOMPARE(w.windowTitle(), QStringLiteral("Vorlax Let-It-Ride! 2.1"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vorlax Let-It-Ride! " LIR_VERSION));
         QCOMPARE(w.size(), QSize(800, 516));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         for (const char* on : {"cmdDeal", "cmdMaxBet", "cmdCashOut", "cmdReset", "cmdAbout",

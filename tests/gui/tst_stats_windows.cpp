@@ -2,6 +2,7 @@
 #include "HistoryFixture.h"
 #include "history/cHistory.h"
 #include "history/cHistoryExport.h"
+#include "stats/StatsText.h"
 #include "stats/cBalancePlot.h"
 #include "stats/cMistakeModel.h"
 #include "stats/frmReview.h"
@@ -118,13 +119,13 @@ private slots:
         QTest::newRow("common") << 0.734 << "73 %";
         QTest::newRow("a tenth") << 0.1 << "10 %";
         QTest::newRow("four of a kind once in 100 hands") << 0.0237265 << "1 in 42";
-        QTest::newRow("the edge of unusual") << frmStatistics::kUnusualChance << "1 in 1,000";
+        QTest::newRow("the edge of unusual") << StatsText::kUnusualChance << "1 in 1,000";
         QTest::newRow("far out") << 1e-13 << "under 1 in a trillion";
     }
     void chancesReadPlainly() {
         QFETCH(double, chance);
         QFETCH(QString, text);
-        QCOMPARE(frmStatistics::chanceText(chance), text);
+        QCOMPARE(StatsText::chance(chance), text);
     }
 
     // The luck tooltip quotes the game's own figures, and says what tends to

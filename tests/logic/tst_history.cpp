@@ -281,7 +281,8 @@ private slots:
     }
 
     // Past the cap the file becomes the older one, replacing the one before;
-    // resets do not count as hands, and the count survives a restart.
+    // resets do not count as hands, neither as they are recorded nor when a
+    // restart counts the file's hands again.
     void theHistoryRotatesAtTheCap() {
         QTemporaryDir data, settings;
         writeMaxHands(settings.path(), QStringLiteral("3"));
@@ -299,22 +300,25 @@ private slots:
         {
             cHistory history(data.path(), settings.path());
             QCOMPARE(history.maxHands(), 3);
-            for (std::size_t i = 0; i < 3; ++i)
-                history.record(f.hand(i));
+            history.record(f.hand(0));
             history.recordReset(100);
-            QCOMPARE(stakes(history.filePath()), (QList<int>{5, 10, 15, -1}));
+            history.record(f.hand(1));
+            history.record(f.hand(2)); // the third hand: the reset is no hand
+            QCOMPARE(stakes(history.filePath()), (QList<int>{5, -1, 10, 15}));
             QVERIFY(!QFile::exists(history.olderFilePath()));
             history.record(f.hand(3));
-            QCOMPARE(stakes(history.olderFilePath()), (QList<int>{5, 10, 15, -1}));
+            QCOMPARE(stakes(history.olderFilePath()), (QList<int>{5, -1, 10, 15}));
             QCOMPARE(stakes(history.filePath()), (QList<int>{20}));
             history.record(f.hand(4));
+            history.recordReset(200);
         }
         cHistory restarted(data.path(), settings.path());
-        restarted.record(f.hand(5));
+        restarted.record(f.hand(5)); // the file holds two hands and a reset
+        QCOMPARE(stakes(restarted.filePath()), (QList<int>{20, 25, -1, 30}));
         restarted.record(f.hand(6));
-        QCOMPARE(stakes(restarted.olderFilePath()), (QList<int>{20, 25, 30}));
+        QCOMPARE(stakes(restarted.olderFilePath()), (QList<int>{20, 25, -1, 30}));
         QCOMPARE(stakes(restarted.filePath()), (QList<int>{35}));
-        QCOMPARE(restarted.readAll().entries.size(), std::size_t(4));
+        QCOMPARE(restarted.readAll().entries.size(), std::size_t(5));
         QVERIFY(restarted.errorString().isEmpty());
     }
 

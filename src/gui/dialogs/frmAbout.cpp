@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "pictures/PictureLoader.h"
+#include "release/ReleaseText.h"
 #include "windows/Twips.h"
 
 #include <QKeyEvent>
@@ -11,8 +12,11 @@ namespace {
 const QColor kBackground(0xFF, 0x80, 0x80);
 const QColor kTitleGreen(0x00, 0x80, 0x00);
 
+// The version and the date are as wide as the build makes them: their places
+// run on to the logo and to the version's right edge.
 struct TextLine {
-    const char* text;
+    const char* text;   // empty: filled in from the build below
+    const char* name;   // nullptr: no object name
     const char* family; // nullptr: the default user-interface font
     qreal points;
     bool bold;
@@ -22,19 +26,22 @@ struct TextLine {
 };
 
 constexpr TextLine kLines[] = {
-    {"Vorlax", "MS Serif", 24, true, true, true, 120, 240, 2175, 495},
-    {"Let-It-Ride", "MS Serif", 24, true, true, true, 360, 720, 2415, 495},
-    {"v 2.9", "MS Sans Serif", 18, false, false, true, 1680, 1200, 975, 375},
-    {"March 2007", nullptr, 0, false, false, false, 480, 1440, 975, 255},
-    {"Basic Button Functions:", "MS Sans Serif", 12, false, true, false, 240, 2520, 2535, 375},
-    {"Max Bet - Bet 100 credits on all three bets", nullptr, 0, false, false, false, 480, 2880,
-     3135, 255},
-    {"Take Down Bet - pulls one of your bets down", nullptr, 0, false, false, false, 480, 3120,
-     5055, 255},
-    {"Let-It-Ride! - Keep your bet up", nullptr, 0, false, false, false, 480, 3360, 4335, 255},
-    {"Click on the CASH OUT button to save the game and Quit", nullptr, 0, false, false, false, 480,
-     3600, 4335, 255},
-    {"See Pay Table for payouts", "MS Sans Serif", 12, true, false, false, 1245, 4320, 3255, 375},
+    {"Vorlax", nullptr, "MS Serif", 24, true, true, true, 120, 240, 2175, 495},
+    {"Let-It-Ride", nullptr, "MS Serif", 24, true, true, true, 360, 720, 2415, 495},
+    {"", "lblVersion", "MS Sans Serif", 18, false, false, true, 1680, 1200, 1440, 375},
+    {"", "lblDate", nullptr, 0, false, false, false, 480, 1440, 2175, 255},
+    {"Basic Button Functions:", nullptr, "MS Sans Serif", 12, false, true, false, 240, 2520, 2535,
+     375},
+    {"Max Bet - Bet 100 credits on all three bets", nullptr, nullptr, 0, false, false, false, 480,
+     2880, 3135, 255},
+    {"Take Down Bet - pulls one of your bets down", nullptr, nullptr, 0, false, false, false, 480,
+     3120, 5055, 255},
+    {"Let-It-Ride! - Keep your bet up", nullptr, nullptr, 0, false, false, false, 480, 3360, 4335,
+     255},
+    {"Click on the CASH OUT button to save the game and Quit", nullptr, nullptr, 0, false, false,
+     false, 480, 3600, 4335, 255},
+    {"See Pay Table for payouts", nullptr, "MS Sans Serif", 12, true, false, false, 1245, 4320,
+     3255, 375},
 };
 } // namespace
 
@@ -65,6 +72,8 @@ frmAbout::frmAbout(QWidget* parent)
 
     for (const TextLine& line : kLines) {
         auto* label = new QLabel(QString::fromLatin1(line.text), this);
+        if (line.name)
+            label->setObjectName(QString::fromLatin1(line.name));
         label->setGeometry(twipsRect(line.left, line.top, line.width, line.height));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (line.family) {
@@ -80,6 +89,9 @@ frmAbout::frmAbout(QWidget* parent)
             label->setPalette(labelPalette);
         }
     }
+    // The version and its month follow the build, so they never go stale.
+    findChild<QLabel*>(QStringLiteral("lblVersion"))->setText(QStringLiteral("v ") + versionText());
+    findChild<QLabel*>(QStringLiteral("lblDate"))->setText(releaseMonthText());
     m_cmdClose->setFocus();
 }
 

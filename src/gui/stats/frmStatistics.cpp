@@ -5,6 +5,7 @@
 #include "dialogs/cMessenger.h"
 #include "history/cHistory.h"
 #include "history/cHistoryExport.h"
+#include "stats/StatsText.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,7 +21,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 const char* const kRowNames[] = {
@@ -57,27 +57,6 @@ frmStatistics::frmStatistics(cHistory& history, cMessenger& messenger, QWidget* 
     buildControls();
     connect(&m_history, &cHistory::recorded, this, &frmStatistics::recorded);
     connect(&m_history, &cHistory::failed, this, [this] { refresh(); });
-}
-
-QString frmStatistics::creditsText(qint64 cents, bool withSign) {
-    const QLocale english(QLocale::English);
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    QString text = english.toString(magnitude / 100) + QLatin1Char('.') +
-                   QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    if (cents < 0)
-        text.prepend(QChar(0x2212)); // a minus sign as wide as the plus
-    else if (withSign && cents > 0)
-        text.prepend(QLatin1Char('+'));
-    return text + QStringLiteral(" credits");
-}
-
-QString frmStatistics::chanceText(double chance) {
-    if (chance >= 0.095)
-        return QString::number(100.0 * chance, 'f', 0) + QStringLiteral(" %");
-    if (chance < 1e-12)
-        return QStringLiteral("under 1 in a trillion");
-    return QStringLiteral("1 in ") +
-           QLocale(QLocale::English).toString(qint64(std::llround(1.0 / chance)));
 }
 
 void frmStatistics::buildControls() {
@@ -124,7 +103,7 @@ void frmStatistics::buildControls() {
         new QLabel(QStringLiteral("A chance below %1 (in bold) is unusual for fair cards. With "
                                   "ten names at once, one of them below 1 in 20 is nothing "
                                   "strange.")
-                       .arg(chanceText(kUnusualChance)),
+                       .arg(StatsText::chance(StatsText::kUnusualChance)),
                    namesBox);
     m_handNamesNote->setObjectName(QStringLiteral("handNamesNote"));
     m_handNamesNote->setWordWrap(true);
@@ -226,9 +205,9 @@ void frmStatistics::refresh() {
         m_handNames->item(r, 2)->setText(c.zApplies ? QString::number(c.z, 'f', 2)
                                                     : QStringLiteral("\u2014"));
         QTableWidgetItem* chance = m_handNames->item(r, 3);
-        chance->setText(chanceText(c.chance));
+        chance->setText(StatsText::chance(c.chance));
         QFont font = chance->font();
-        font.setBold(c.chance < kUnusualChance);
+        font.setBold(c.chance < StatsText::kUnusualChance);
         chance->setFont(font);
     }
     fitTable(m_figures);
@@ -250,9 +229,9 @@ void frmStatistics::showFigures(int column, const cStatsSummary& s) {
         m_figures->item(row, column)->setText(text);
     };
     set(Hands, english.toString(s.hands));
-    set(Net, creditsText(s.net * 100, true));
-    set(BiggestWin,
-        s.biggestWin > 0 ? creditsText(s.biggestWin * 100, false) : QStringLiteral("\u2014"));
+    set(Net, StatsText::credits(s.net * 100, true));
+    set(BiggestWin, s.biggestWin > 0 ? StatsText::credits(s.biggestWin * 100, false)
+                                     : QStringLiteral("\u2014"));
     set(WonPushedLost,
         QStringLiteral("%1 / %2 / %3")
             .arg(english.toString(s.won), english.toString(s.pushed), english.toString(s.lost)));
@@ -261,8 +240,8 @@ void frmStatistics::showFigures(int column, const cStatsSummary& s) {
                            .arg(english.toString(s.matched), english.toString(s.decisions),
                                 QString::number(100.0 * s.matchedShare(), 'f', 1))
                      : QStringLiteral("\u2014"));
-    set(MistakeCost, creditsText(s.mistakeCost.cents(), false));
-    set(Luck, creditsText(s.luck.cents(), true));
+    set(MistakeCost, StatsText::credits(s.mistakeCost.cents(), false));
+    set(Luck, StatsText::credits(s.luck.cents(), true));
 }
 
 void frmStatistics::showPlot() {

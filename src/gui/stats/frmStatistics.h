@@ -53,13 +53,6 @@ public:
     QLabel* handNamesNote() const { return m_handNamesNote; }
     const std::vector<cHistoryEntry>& allTime() const { return m_allTime; }
 
-    // "+1,234.56 credits": hundredths of a credit with a sign and grouping.
-    static QString creditsText(qint64 cents, bool withSign);
-    // A chance in plain words: "73 %" from a tenth up, "1 in 6,494" below.
-    static QString chanceText(double chance);
-    // What counts as unusual for fair cards in the hand names' table.
-    static constexpr double kUnusualChance = 0.001;
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -18,6 +18,7 @@
 #include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
 #include "pictures/cPictureDecoder.h"
+#include "release/ReleaseText.h"
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
 #include "sound/frmSoundManager.h"
@@ -102,7 +103,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
             cCardManager::picturePaths(cardsFolder(), deck), devicePixelRatioF());
     }
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(QStringLiteral("Vorlax Let-It-Ride! 2.1"));
+    setWindowTitle(QStringLiteral("Vorlax Let-It-Ride! ") + versionText());
     {
         // From pixmaps rather than the file name, which would have Qt look
         // through its icon plugins first.
