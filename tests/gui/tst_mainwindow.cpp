@@ -171,8 +171,19 @@ private slots:
 
     // The coach's and the history's settings share a file, read once when
     // the table is built.
-    void startupReadsTheGameSettingsOnce() {
-        Table t;
+    // Start-up reads each settings file once. The balance's file is read
+    // once more by the start-up sound's counter save, which reads it under
+    // its lock so that nothing written meanwhile is lost.
+    void startupReadsEachSettingsFileOnce_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("the coach's and the history's") << QString(cCoachSettings::kFileName) << 1;
+        QTest::newRow("the balance's") << QStringLiteral("Secondary Runtime Certificate.ini") << 2;
+    }
+    void startupReadsEachSettingsFileOnce() {
+        QFETCH(QString, file);
+        QFETCH(int, reads);
+        Table t({{SettingsKeys::Balance, QStringLiteral("1500")}});
         cSettingsStore(t.settings->folder())
             .writeSetting(cCoachSettings::kApplication, QStringLiteral("history"),
                           QStringLiteral("maxHands"), QStringLiteral("500"));
@@ -183,20 +194,25 @@ private slots:
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(t.settings->folder()).constData(),
                                     IN_ACCESS | IN_CLOSE_NOWRITE) >= 0);
         t.load();
-        int reads = 0;
+        int seen = 0;
         alignas(inotify_event) char buffer[8192];
         ssize_t got;
         while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
             for (char* p = buffer; p < buffer + got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(p);
-                reads += (event->mask & IN_ACCESS) && event->len > 0 &&
-                         QFile::decodeName(event->name) == QString(cCoachSettings::kFileName);
+                seen += (event->mask & IN_ACCESS) && event->len > 0 &&
+                        QFile::decodeName(event->name) == file;
                 p += sizeof(inotify_event) + event->len;
             }
         }
         ::close(watch);
-        QCOMPARE(reads, 1);
+        QCOMPARE(seen, reads);
         QCOMPARE(t.window->history()->maxHands(), 500);
+        QCOMPARE(t.window->table().credits(), 1500);
+        // The start-up sound's number came from that one read: the next is stored.
+        QCOMPARE(t.settings->readSetting(SettingsKeys::Application, SettingsKeys::Section,
+                                         SettingsKeys::StartupSound, {}),
+                 QStringLiteral("2"));
     }
 
     void firstViewIsTheBettingState() {

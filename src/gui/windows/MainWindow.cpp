@@ -466,6 +466,7 @@ void MainWindow::Form_Load() {
     try {
         m_soundManager = new frmSoundManager(m_services.random, m_services.settings,
                                              m_services.soundOutput, soundsFolder(), this);
+        m_soundManager->useStartupSettings(start.stored);
         m_sounds = new cTableSounds(*m_soundManager, m_services.random, this);
         m_sounds->follow(m_table);
         m_table.buildDeck();

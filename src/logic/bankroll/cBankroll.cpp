@@ -30,7 +30,8 @@ cBankrollStart cBankroll::load() {
     start.balance = kStartingBalance;
     start.soundLevel = kStartingSoundLevel;
     m_tableHoldsStored = false;
-    const cStoredSettings stored = m_store.readSettings(kApp, &start.problem);
+    start.stored = m_store.readSettings(kApp, &start.problem);
+    const cStoredSettings& stored = start.stored;
     if (!start.problem.isEmpty())
         return start;
     start.storedText = stored.value(kSection, SettingsKeys::Balance, kMissingBalance);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bankroll/cStoredSettings.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -20,6 +22,9 @@ struct cBankrollStart {
     QString storedText;                 // the stored balance as found; "0" when none
     std::optional<qint32> storedAmount; // storedText as a number, when it is one
     QString problem;                    // one sentence to show the player, or empty
+    // The whole file as this one read found it, for the other keys start-up
+    // needs (the start-up sound's number), so that it is read only once.
+    cStoredSettings stored;
 };
 
 // The player's balance and sound level between runs. It alone knows where in

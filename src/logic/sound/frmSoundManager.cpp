@@ -1,9 +1,9 @@
 #include "frmSoundManager.h"
 
+#include "SoundCategories.h"
 #include "bankroll/NumberText.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
-#include "SoundCategories.h"
 #include "cSoundOutput.h"
 #include "cWorker.h"
 #include "cards/cRandomSource.h"
@@ -83,8 +83,11 @@ void frmSoundManager::playCounted(const QString& folder, qint16& counter, qint16
 }
 
 qint16 frmSoundManager::readStoredNumber(const QString& key) const {
-    const QString text = m_settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
-                                                key, QStringLiteral("0"));
+    return storedNumber(m_settings.readSetting(SettingsKeys::Application, SettingsKeys::Section,
+                                               key, QStringLiteral("0")));
+}
+
+qint16 frmSoundManager::storedNumber(const QString& text) {
     const cParsedNumber n = parseInt16(text);
     // The game only ever writes 1..35 here; anything else starts the round
     // again from the first file rather than asking for files that do not exist.
@@ -129,7 +132,12 @@ void frmSoundManager::pumpTheJam(const QString& category) {
         m_output.play(fullPath(currentSound())); // to its end, on this thread
         storeNextNumber(SettingsKeys::QuittingSound, m_quittingNum);
     } else if (category == SoundCategories::Startup) {
-        m_startupNum = readStoredNumber(SettingsKeys::StartupSound);
+        m_startupNum =
+            m_startupSettings
+                ? storedNumber(m_startupSettings->value(
+                      SettingsKeys::Section, SettingsKeys::StartupSound, QStringLiteral("0")))
+                : readStoredNumber(SettingsKeys::StartupSound);
+        m_startupSettings.reset(); // later numbers come from the file as it is then
         setCurrentSound(fileIn(SoundCategories::Startup, m_startupNum));
         startWorker();
         storeNextNumber(SettingsKeys::StartupSound, m_startupNum);

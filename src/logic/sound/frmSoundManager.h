@@ -1,9 +1,12 @@
 #pragma once
 
+#include "bankroll/cStoredSettings.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class cRandomSource;
 class cSettingsStore;
@@ -23,6 +26,9 @@ public:
     ~frmSoundManager() override;
 
     void setPlayStatus(bool on) { m_playStatus = on; }
+    // The settings file as start-up has just read it: the start-up sound's
+    // number is taken from it instead of reading the file again.
+    void useStartupSettings(cStoredSettings stored) { m_startupSettings = std::move(stored); }
     bool playStatus() const { return m_playStatus; }
 
     // The one request operation: "startup", "quitting", "big win",
@@ -54,6 +60,7 @@ private:
     void startWorker();
     void playCounted(const QString& folder, qint16& counter, qint16 limit);
     qint16 readStoredNumber(const QString& key) const;
+    static qint16 storedNumber(const QString& text);
     void storeNextNumber(const QString& key, qint16 played);
     QString fullPath(const QString& relativePath) const;
 
@@ -71,5 +78,6 @@ private:
     qint16 m_superNum = 0;
     qint16 m_quittingNum = 1;
     qint16 m_startupNum = 1;
+    std::optional<cStoredSettings> m_startupSettings; // taken by the start-up sound
     std::unique_ptr<cWorker> pThread;
 };
