@@ -451,7 +451,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::paintEvent(QPaintEvent*) {
     takeTablePicture();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    painter.drawImage(0, 0, m_background);
 }
 
 void MainWindow::Form_Load() {
@@ -503,9 +503,12 @@ void MainWindow::takeTablePicture() {
     if (m_tableTaken)
         return;
     m_tableTaken = true;
-    m_background = QPixmap::fromImage(
-        m_tablePicture ? m_tablePicture->take(kTablePicture).image
-                       : decodePicture(kTablePicture, devicePixelRatioF()).image);
+    m_background = m_tablePicture ? m_tablePicture->take(kTablePicture).image
+                                  : decodePicture(kTablePicture, devicePixelRatioF()).image;
+    // The table has no transparent parts: three bytes a pixel keep it whole
+    // in three quarters of the memory, and it is drawn only where the window
+    // changes.
+    m_background.convertTo(QImage::Format_RGB888);
     m_tablePicture.reset();
 #ifdef __GLIBC__
     // The start-up's scratch memory (every face decoded once to check it,
@@ -514,6 +517,8 @@ void MainWindow::takeTablePicture() {
     // allocator would keep it resident for good: give it back.
     malloc_trim(0);
 #endif
+    // The table is the last built-in picture start-up shows.
+    releaseBuiltInPictures();
 }
 
 void MainWindow::startupFailed(const cBankrollStart& start, const QString& message) {

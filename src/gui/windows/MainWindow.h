@@ -4,6 +4,7 @@
 #include "cTableServices.h"
 #include "table/cTable.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -111,7 +112,7 @@ private:
     std::unique_ptr<cCardManager> m_cardManager;
     frmSoundManager* m_soundManager = nullptr;
     cTableSounds* m_sounds = nullptr;
-    QPixmap m_background;
+    QImage m_background;
     QPixmap m_resultBanner;
     bool m_handling = false;
     // Counts the table's state changes, so a click can tell whether the
