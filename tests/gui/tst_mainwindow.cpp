@@ -6,6 +6,7 @@
 #include "coach/cCoachSettings.h"
 #include "coach/frmCoach.h"
 #include "dialogs/frmResetBalance.h"
+#include "files/cWindowPlaces.h"
 #include "history/cHistory.h"
 #include "history/cHistoryReader.h"
 #include "pictures/DrawnCard.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -908,6 +910,69 @@ private slots:
         QCOMPARE(said("lblLastWin", QAccessible::Description), QStringLiteral("Last win"));
         QCOMPARE(said("lblPlayWin", QAccessible::Description),
                  QStringLiteral("Payout of bet 2, the play spot"));
+    }
+
+    // F2, F3 and F4 open their windows whole on the screen, buttons and
+    // all, and each opens again where the player left it, kept in the
+    // coach's file and never in the table's.
+    void windowsFitTheScreenAndKeepTheirPlace_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("coach") << int(Qt::Key_F2) << "coach";
+        QTest::newRow("statistics") << int(Qt::Key_F3) << "statistics";
+        QTest::newRow("review") << int(Qt::Key_F4) << "review";
+    }
+    void windowsFitTheScreenAndKeepTheirPlace() {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto open = [&]() -> QWidget* {
+            QTest::keyClick(w.windowHandle(), Qt::Key(key));
+            for (QWidget* child : w.findChildren<QWidget*>())
+                if (child->isWindow() && child->isVisible())
+                    return child;
+            return nullptr;
+        };
+        QWidget* window = open();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2x%3 on a screen of %4x%5")
+                                .arg(name)
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+
+        const QRect moved(available.topLeft() + QPoint(13, 17),
+                          window->minimumSizeHint().expandedTo(window->minimumSize()) +
+                              QSize(9, 7));
+        window->move(moved.topLeft());
+        window->resize(moved.size());
+        window->close();
+        const cWindowPlaces kept(t.settings->folder());
+        QCOMPARE(kept.place(name), moved);
+        QCOMPARE(t.settings->readSetting(SettingsKeys::Application, cWindowPlaces::kGroup, name,
+                                         QStringLiteral("<none>")),
+                 QStringLiteral("<none>"));
+
+        t.window.reset(); // a new run
+        MainWindow& again = t.load();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        QTest::keyClick(again.windowHandle(), Qt::Key(key));
+        QWidget* reopened = nullptr;
+        for (QWidget* child : again.findChildren<QWidget*>())
+            if (child->isWindow() && child->isVisible())
+                reopened = child;
+        QVERIFY(reopened);
+        QCOMPARE(QRect(reopened->pos(), reopened->size()), moved);
     }
 
     // Every settled hand and every reset goes to the history; F3 and F4 show

@@ -3,6 +3,7 @@
 #include "Twips.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
+#include "cWindowPlacer.h"
 #include "cards/CardNames.h"
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
@@ -777,6 +778,7 @@ void MainWindow::openCoach() {
         m_coach->setAttribute(Qt::WA_DeleteOnClose);
         m_coach->setSettings(m_coachSettings.get());
         connect(m_coach, &frmCoach::settingsChanged, this, &MainWindow::showCoach);
+        cWindowPlacer::keep(m_coach, this, m_services.settings.folder(), QStringLiteral("coach"));
     }
     showCoach();
     m_coach->showBesideTable();
@@ -788,6 +790,8 @@ void MainWindow::openStatistics() {
     if (!m_statistics) {
         m_statistics = new frmStatistics(*m_history, m_services.messenger, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_statistics, this, m_services.settings.folder(),
+                            QStringLiteral("statistics"));
     }
     m_statistics->show();
     m_statistics->raise();
@@ -800,6 +804,7 @@ void MainWindow::openReview() {
     if (!m_review) {
         m_review = new frmReview(*m_history, this);
         m_review->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_review, this, m_services.settings.folder(), QStringLiteral("review"));
         // A double-click shows that decision in the Coach window.
         connect(m_review, &frmReview::decisionPicked, this,
                 [this](const QList<qint16>& cards, bool bet1Standing) {
