@@ -16,6 +16,7 @@
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
 #include "windows/MainWindow.h"
+#include "windows/TableHelp.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -681,13 +682,13 @@ private slots:
         auto* strip = t.get<QLabel>("lblCoach");
         t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
         t.deal({"9s", "9h", "4d", "Jc", "2h"});
-        QVERIFY(!strip->isVisible()); // on request only
+        QCOMPARE(strip->text(), coachHint()); // on request only
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->text(),
                  QStringLiteral("TAKE DOWN \u00B7 riding costs 0.30 credits \u00B7 low pair"));
         t.click("cmdLetRide"); // against the advice
-        QVERIFY(!strip->isVisible());
+        QCOMPARE(strip->text(), coachHint());
         t.click("cmdTakeDown");
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QCOMPARE(strip->text(), QStringLiteral("LAST HAND \u00B7 Nothing \u00B7 riding bet 1 "
@@ -718,7 +719,7 @@ private slots:
         QCOMPARE(coach->shownAdvice()->visibleCards, 3); // the window follows the table
         coach->modeBox()->setCurrentIndex(
             coach->modeBox()->findData(int(cCoachSettings::Mode::Off)));
-        QVERIFY(!strip->isVisible());
+        QCOMPARE(strip->text(), coachHint());
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QVERIFY(strip->text().startsWith(QStringLiteral("The coach is off")));
         // Saved in the coach's own file; the game's store is untouched.
@@ -897,8 +898,11 @@ private slots:
         QCOMPARE(said("lblCredits"), QStringLiteral("235"));
         QCOMPARE(said("lblCredits", QAccessible::Description), QStringLiteral("Balance"));
         QCOMPARE(said("lblBet", QAccessible::Description), QStringLiteral("Bet"));
-        QCOMPARE(said("lblAnteBet", QAccessible::Description),
-                 QStringLiteral("Stake on bet 1, the ante spot"));
+        QCOMPARE(said("lblAnteBet", QAccessible::Description), QStringLiteral("bet 1"));
+        QCOMPARE(said("lblPlayBet", QAccessible::Description), QStringLiteral("bet 2"));
+        QCOMPARE(said("lblPairPlusBet", QAccessible::Description),
+                 QStringLiteral("bet 3 (always plays)"));
+        QCOMPARE(said("lblAnteBet"), QStringLiteral("5"));
         t.click("cmdTakeDown");
         QCOMPARE(said("picFold2"), QStringLiteral("Folded"));
         QCOMPARE(said("hand1_3"), QStringLiteral("Ace of Clubs"));
@@ -910,6 +914,88 @@ private slots:
         QCOMPARE(said("lblLastWin", QAccessible::Description), QStringLiteral("Last win"));
         QCOMPARE(said("lblPlayWin", QAccessible::Description),
                  QStringLiteral("Payout of bet 2, the play spot"));
+    }
+
+    // Every control of the table says what it does to the player who
+    // points at it, and reads without padding to a screen reader, whatever
+    // the table shows.
+    void everyControlExplainsItself() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto check = [&](const char* moment) {
+            int controls = 0;
+            for (QWidget* control : w.findChildren<QWidget*>()) {
+                if (control->window() != &w || control->objectName().isEmpty() ||
+                    control->objectName().startsWith(QStringLiteral("qt_")))
+                    continue;
+                ++controls;
+                const QString where =
+                    control->objectName() + QStringLiteral(" ") + QLatin1String(moment);
+                QVERIFY2(!control->toolTip().isEmpty(), qPrintable(where));
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+                QVERIFY2(face, qPrintable(where));
+                const QString name = face->text(QAccessible::Name);
+                QVERIFY2(!name.isEmpty() && name == name.trimmed(),
+                         qPrintable(where + QStringLiteral(": \"") + name + QLatin1Char('"')));
+            }
+            QVERIFY(controls >= 30);
+        };
+        check("before the first hand");
+        t.deal(kTens);
+        t.click("cmdTakeDown");
+        check("at the second decision");
+        t.click("cmdLetRide");
+        check("after the hand");
+    }
+
+    // The strip's line is its accessible description, read through the
+    // label's accessibility interface.
+    void theCoachSpeaksToScreenReaders() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* strip = t.get<QLabel>("lblCoach");
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(strip);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Coach"));
+        QCOMPARE(face->text(QAccessible::Description), coachHint());
+        QVERIFY(strip->isVisible());
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal({"9s", "9h", "4d", "Jc", "2h"});
+        QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+        QCOMPARE(face->text(QAccessible::Description),
+                 QStringLiteral("TAKE DOWN \u00B7 riding costs 0.30 credits \u00B7 low pair"));
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Coach"));
+        t.click("cmdTakeDown");
+        QCOMPARE(face->text(QAccessible::Description), coachHint());
+    }
+
+    // Each new line is announced: the strip tells assistive technology that
+    // its description and name changed; the same line again is not news.
+    void aNewCoachLineIsAnnounced() {
+        static QList<std::pair<QObject*, QAccessible::Event>> heard;
+        heard.clear();
+        auto tell = [](QAccessibleEvent* event) { heard.append({event->object(), event->type()}); };
+        QLabel strip;
+        showCoachLine(&strip, QString(), tell);
+        QCOMPARE(strip.text(), coachHint());
+        heard.clear();
+        showCoachLine(&strip, QStringLiteral("RIDE \u00B7 four to a flush"), tell);
+        QCOMPARE(strip.accessibleDescription(), QStringLiteral("RIDE \u00B7 four to a flush"));
+        QCOMPARE(heard, (QList<std::pair<QObject*, QAccessible::Event>>{
+                            {&strip, QAccessible::DescriptionChanged},
+                            {&strip, QAccessible::NameChanged}}));
+        heard.clear();
+        showCoachLine(&strip, QStringLiteral("RIDE \u00B7 four to a flush"), tell);
+        QVERIFY(heard.isEmpty());
+        // Quieter than advice, so the hint never reads as advice.
+        const QColor advice = strip.palette().color(QPalette::WindowText);
+        showCoachLine(&strip, QString(), tell);
+        QVERIFY(strip.palette().color(QPalette::WindowText) != advice);
+        QCOMPARE(heard.size(), 2);
     }
 
     // F2, F3 and F4 open their windows whole on the screen, buttons and

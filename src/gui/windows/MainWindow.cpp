@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "TableHelp.h"
 #include "Twips.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
@@ -138,6 +139,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
             Qt::QueuedConnection);
     }
     buildControls();
+    applyTableHelp(this);
     connectTable();
 }
 
@@ -840,8 +842,7 @@ void MainWindow::showCoach() {
         text = advice->line(m_table.betUnit());
     else if (wanted && last && !m_table.dealing())
         text = verdictLine(*last);
-    m_lblCoach->setText(text);
-    m_lblCoach->setVisible(!text.isEmpty());
+    showCoachLine(m_lblCoach, text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
