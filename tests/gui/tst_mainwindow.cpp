@@ -5,6 +5,7 @@
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
 #include "coach/frmCoach.h"
+#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
 #include "files/cWindowPlaces.h"
 #include "history/cHistory.h"
@@ -32,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
 #include <memory>
 #include <sys/inotify.h>
@@ -996,6 +998,25 @@ private slots:
         showCoachLine(&strip, QString(), tell);
         QVERIFY(strip.palette().color(QPalette::WindowText) != advice);
         QCOMPARE(heard.size(), 2);
+    }
+
+    // How to play opens beside the table and names this player's own files.
+    void howToPlayNamesThePlayersFiles() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.openHowToPlay();
+        auto* help = w.findChild<frmHowToPlay*>();
+        QVERIFY(help);
+        QTRY_VERIFY(help->isVisible());
+        QVERIFY(w.screen()->availableGeometry().contains(help->frameGeometry()));
+        const QString text = help->text()->toPlainText();
+        QVERIFY(text.contains(t.settings->filePath(SettingsKeys::Application)));
+        QVERIFY(text.contains(w.coachSettings().filePath()));
+        QVERIFY(text.contains(t.dir.filePath(QStringLiteral("data"))));
+        w.openHowToPlay(); // again: the same window
+        QCOMPARE(w.findChildren<frmHowToPlay*>().size(), 1);
     }
 
     // F2, F3 and F4 open their windows whole on the screen, buttons and

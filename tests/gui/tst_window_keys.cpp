@@ -1,6 +1,7 @@
 #include "AccessKeys.h"
 #include "GuiTestSupport.h"
 #include "coach/frmCoach.h"
+#include "dialogs/frmHowToPlay.h"
 #include "history/cHistory.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
@@ -29,6 +30,8 @@ struct Windows {
             return std::make_unique<frmStatistics>(history, messenger);
         if (name == QLatin1String("frmReview"))
             return std::make_unique<frmReview>(history);
+        if (name == QLatin1String("frmHowToPlay"))
+            return std::make_unique<frmHowToPlay>(frmHowToPlay::Files{});
         qFatal("no window %s", qPrintable(name));
     }
 };
@@ -47,7 +50,7 @@ class tst_WindowKeys : public QObject {
 private slots:
     void windows_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"frmCoach", "frmStatistics", "frmReview"})
+        for (const char* name : {"frmCoach", "frmStatistics", "frmReview", "frmHowToPlay"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

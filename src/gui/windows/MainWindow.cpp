@@ -2,6 +2,7 @@
 
 #include "TableHelp.h"
 #include "Twips.h"
+#include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
 #include "cWindowPlacer.h"
@@ -14,6 +15,7 @@
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
 #include "history/cHistory.h"
 #include "history/cHistorySettings.h"
@@ -818,6 +820,21 @@ void MainWindow::openReview() {
     m_review->show();
     m_review->raise();
     m_review->activateWindow();
+}
+
+void MainWindow::openHowToPlay() {
+    if (!m_howToPlay) {
+        const frmHowToPlay::Files files{m_services.settings.filePath(SettingsKeys::Application),
+                                        m_coachSettings->filePath(),
+                                        m_history ? m_services.dataFolder : QString()};
+        m_howToPlay = new frmHowToPlay(files, this);
+        m_howToPlay->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_howToPlay, this, m_services.settings.folder(),
+                            QStringLiteral("howToPlay"));
+    }
+    m_howToPlay->show();
+    m_howToPlay->raise();
+    m_howToPlay->activateWindow();
 }
 
 void MainWindow::showCoach() {

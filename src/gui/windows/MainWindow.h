@@ -20,6 +20,7 @@ class cPictureDecoder;
 class cCoachSettings;
 class cCoachTracker;
 class cHistory;
+class frmHowToPlay;
 class frmReview;
 class frmStatistics;
 class frmCoach;
@@ -69,6 +70,11 @@ public:
     void openReview();
     cHistory* history() const { return m_history; }
 
+public slots:
+    // How to play, beside the table, for a player to keep open.
+    void openHowToPlay();
+
+public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -123,6 +129,7 @@ private:
     cHistory* m_history = nullptr;
     QPointer<frmStatistics> m_statistics;
     QPointer<frmReview> m_review;
+    QPointer<frmHowToPlay> m_howToPlay;
     bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;
