@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QThread>
@@ -242,7 +243,7 @@ void frmCoach::buildControls() {
 void frmCoach::openToShowTheWholeGame() {
     // The zeros of an empty analysis have the real report's lines; the real
     // figures have more digits, which the slack makes room for.
-    constexpr int kDigitSlack = 16;
+    constexpr int kDigitSlack = 8;
     const QStringList sample = cGameAnalysis{}.report();
     const QFontMetrics metrics(m_wholeGame->font());
     int widest = 0;
@@ -255,8 +256,16 @@ void frmCoach::openToShowTheWholeGame() {
     // The window opens at the size the figures need, the extra going to
     // them (they have the layout's stretch); the player, or a small screen,
     // may still make it smaller, and the figures then scroll.
-    const QSize extra = (needed - m_wholeGame->sizeHint()).expandedTo(QSize(0, 0));
-    resize(sizeHint() + extra);
+    // Across, the figures need their width inside the window's and their
+    // box's margins; down, their extra height adds to the window's.
+    const QWidget* box = m_wholeGame->parentWidget();
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = box->layout()->contentsMargins();
+    const int across = needed.width() + outer.left() + outer.right() + inner.left() +
+                       inner.right() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int extraDown = std::max(0, needed.height() - m_wholeGame->sizeHint().height());
+    const QSize hint = sizeHint();
+    resize(std::max(hint.width(), across), hint.height() + extraDown);
 }
 
 QLabel* frmCoach::valueLabel(const char* name) const {
