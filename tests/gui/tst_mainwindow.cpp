@@ -1,3 +1,4 @@
+#include "AccessKeys.h"
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
@@ -950,6 +951,14 @@ private slots:
         check("at the second decision");
         t.click("cmdLetRide");
         check("after the hand");
+    }
+
+    // The table's own access keys are each taken once.
+    void tableAccessKeysAreUnique() {
+        Table t;
+        MainWindow& w = t.load();
+        QCOMPARE(::accessKeys(&w).keys(), (QList<QChar>{u'A', u'C', u'D', u'L', u'M', u'R', u'T'}));
+        QVERIFY2(accessKeyClashes(&w).isEmpty(), qPrintable(accessKeyClashes(&w).join(u';')));
     }
 
     // The strip's line is its accessible description, read through the
