@@ -1,3 +1,4 @@
+#include "AccessKeys.h"
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
@@ -5,7 +6,9 @@
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
 #include "coach/frmCoach.h"
+#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
+#include "files/cWindowPlaces.h"
 #include "history/cHistory.h"
 #include "history/cHistoryReader.h"
 #include "pictures/DrawnCard.h"
@@ -15,6 +18,7 @@
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
 #include "windows/MainWindow.h"
+#include "windows/TableHelp.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -24,11 +28,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
 #include <memory>
 #include <sys/inotify.h>
@@ -679,13 +685,13 @@ private slots:
         auto* strip = t.get<QLabel>("lblCoach");
         t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
         t.deal({"9s", "9h", "4d", "Jc", "2h"});
-        QVERIFY(!strip->isVisible()); // on request only
+        QCOMPARE(strip->text(), coachHint()); // on request only
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->text(),
                  QStringLiteral("TAKE DOWN \u00B7 riding costs 0.30 credits \u00B7 low pair"));
         t.click("cmdLetRide"); // against the advice
-        QVERIFY(!strip->isVisible());
+        QCOMPARE(strip->text(), coachHint());
         t.click("cmdTakeDown");
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QCOMPARE(strip->text(), QStringLiteral("LAST HAND \u00B7 Nothing \u00B7 riding bet 1 "
@@ -716,7 +722,7 @@ private slots:
         QCOMPARE(coach->shownAdvice()->visibleCards, 3); // the window follows the table
         coach->modeBox()->setCurrentIndex(
             coach->modeBox()->findData(int(cCoachSettings::Mode::Off)));
-        QVERIFY(!strip->isVisible());
+        QCOMPARE(strip->text(), coachHint());
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QVERIFY(strip->text().startsWith(QStringLiteral("The coach is off")));
         // Saved in the coach's own file; the game's store is untouched.
@@ -895,8 +901,11 @@ private slots:
         QCOMPARE(said("lblCredits"), QStringLiteral("235"));
         QCOMPARE(said("lblCredits", QAccessible::Description), QStringLiteral("Balance"));
         QCOMPARE(said("lblBet", QAccessible::Description), QStringLiteral("Bet"));
-        QCOMPARE(said("lblAnteBet", QAccessible::Description),
-                 QStringLiteral("Stake on bet 1, the ante spot"));
+        QCOMPARE(said("lblAnteBet", QAccessible::Description), QStringLiteral("bet 1"));
+        QCOMPARE(said("lblPlayBet", QAccessible::Description), QStringLiteral("bet 2"));
+        QCOMPARE(said("lblPairPlusBet", QAccessible::Description),
+                 QStringLiteral("bet 3 (always plays)"));
+        QCOMPARE(said("lblAnteBet"), QStringLiteral("5"));
         t.click("cmdTakeDown");
         QCOMPARE(said("picFold2"), QStringLiteral("Folded"));
         QCOMPARE(said("hand1_3"), QStringLiteral("Ace of Clubs"));
@@ -908,6 +917,178 @@ private slots:
         QCOMPARE(said("lblLastWin", QAccessible::Description), QStringLiteral("Last win"));
         QCOMPARE(said("lblPlayWin", QAccessible::Description),
                  QStringLiteral("Payout of bet 2, the play spot"));
+    }
+
+    // Every control of the table says what it does to the player who
+    // points at it, and reads without padding to a screen reader, whatever
+    // the table shows.
+    void everyControlExplainsItself() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto check = [&](const char* moment) {
+            int controls = 0;
+            for (QWidget* control : w.findChildren<QWidget*>()) {
+                if (control->window() != &w || control->objectName().isEmpty() ||
+                    control->objectName().startsWith(QStringLiteral("qt_")))
+                    continue;
+                ++controls;
+                const QString where =
+                    control->objectName() + QStringLiteral(" ") + QLatin1String(moment);
+                QVERIFY2(!control->toolTip().isEmpty(), qPrintable(where));
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+                QVERIFY2(face, qPrintable(where));
+                const QString name = face->text(QAccessible::Name);
+                QVERIFY2(!name.isEmpty() && name == name.trimmed(),
+                         qPrintable(where + QStringLiteral(": \"") + name + QLatin1Char('"')));
+            }
+            QVERIFY(controls >= 30);
+        };
+        check("before the first hand");
+        t.deal(kTens);
+        t.click("cmdTakeDown");
+        check("at the second decision");
+        t.click("cmdLetRide");
+        check("after the hand");
+    }
+
+    // The table's own access keys are each taken once.
+    void tableAccessKeysAreUnique() {
+        Table t;
+        MainWindow& w = t.load();
+        QCOMPARE(::accessKeys(&w).keys(), (QList<QChar>{u'A', u'C', u'D', u'L', u'M', u'R', u'T'}));
+        QVERIFY2(accessKeyClashes(&w).isEmpty(), qPrintable(accessKeyClashes(&w).join(u';')));
+    }
+
+    // The strip's line is its accessible description, read through the
+    // label's accessibility interface.
+    void theCoachSpeaksToScreenReaders() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* strip = t.get<QLabel>("lblCoach");
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(strip);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Coach"));
+        QCOMPARE(face->text(QAccessible::Description), coachHint());
+        QVERIFY(strip->isVisible());
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal({"9s", "9h", "4d", "Jc", "2h"});
+        QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+        QCOMPARE(face->text(QAccessible::Description),
+                 QStringLiteral("TAKE DOWN \u00B7 riding costs 0.30 credits \u00B7 low pair"));
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Coach"));
+        t.click("cmdTakeDown");
+        QCOMPARE(face->text(QAccessible::Description), coachHint());
+    }
+
+    // Each new line is announced: the strip tells assistive technology that
+    // its description and name changed; the same line again is not news.
+    void aNewCoachLineIsAnnounced() {
+        static QList<std::pair<QObject*, QAccessible::Event>> heard;
+        heard.clear();
+        auto tell = [](QAccessibleEvent* event) { heard.append({event->object(), event->type()}); };
+        QLabel strip;
+        showCoachLine(&strip, QString(), tell);
+        QCOMPARE(strip.text(), coachHint());
+        heard.clear();
+        showCoachLine(&strip, QStringLiteral("RIDE \u00B7 four to a flush"), tell);
+        QCOMPARE(strip.accessibleDescription(), QStringLiteral("RIDE \u00B7 four to a flush"));
+        QCOMPARE(heard, (QList<std::pair<QObject*, QAccessible::Event>>{
+                            {&strip, QAccessible::DescriptionChanged},
+                            {&strip, QAccessible::NameChanged}}));
+        heard.clear();
+        showCoachLine(&strip, QStringLiteral("RIDE \u00B7 four to a flush"), tell);
+        QVERIFY(heard.isEmpty());
+        // Quieter than advice, so the hint never reads as advice.
+        const QColor advice = strip.palette().color(QPalette::WindowText);
+        showCoachLine(&strip, QString(), tell);
+        QVERIFY(strip.palette().color(QPalette::WindowText) != advice);
+        QCOMPARE(heard.size(), 2);
+    }
+
+    // How to play opens beside the table and names this player's own files.
+    void howToPlayNamesThePlayersFiles() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.openHowToPlay();
+        auto* help = w.findChild<frmHowToPlay*>();
+        QVERIFY(help);
+        QTRY_VERIFY(help->isVisible());
+        QVERIFY(w.screen()->availableGeometry().contains(help->frameGeometry()));
+        const QString text = help->text()->toPlainText();
+        QVERIFY(text.contains(t.settings->filePath(SettingsKeys::Application)));
+        QVERIFY(text.contains(w.coachSettings().filePath()));
+        QVERIFY(text.contains(t.dir.filePath(QStringLiteral("data"))));
+        w.openHowToPlay(); // again: the same window
+        QCOMPARE(w.findChildren<frmHowToPlay*>().size(), 1);
+    }
+
+    // F2, F3 and F4 open their windows whole on the screen, buttons and
+    // all, and each opens again where the player left it, kept in the
+    // coach's file and never in the table's.
+    void windowsFitTheScreenAndKeepTheirPlace_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("coach") << int(Qt::Key_F2) << "coach";
+        QTest::newRow("statistics") << int(Qt::Key_F3) << "statistics";
+        QTest::newRow("review") << int(Qt::Key_F4) << "review";
+    }
+    void windowsFitTheScreenAndKeepTheirPlace() {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto open = [&]() -> QWidget* {
+            QTest::keyClick(w.windowHandle(), Qt::Key(key));
+            for (QWidget* child : w.findChildren<QWidget*>())
+                if (child->isWindow() && child->isVisible())
+                    return child;
+            return nullptr;
+        };
+        QWidget* window = open();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2x%3 on a screen of %4x%5")
+                                .arg(name)
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+
+        const QRect moved(available.topLeft() + QPoint(13, 17),
+                          window->minimumSizeHint().expandedTo(window->minimumSize()) +
+                              QSize(9, 7));
+        window->move(moved.topLeft());
+        window->resize(moved.size());
+        window->close();
+        const cWindowPlaces kept(t.settings->folder());
+        QCOMPARE(kept.place(name), moved);
+        QCOMPARE(t.settings->readSetting(SettingsKeys::Application, cWindowPlaces::kGroup, name,
+                                         QStringLiteral("<none>")),
+                 QStringLiteral("<none>"));
+
+        t.window.reset(); // a new run
+        MainWindow& again = t.load();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        QTest::keyClick(again.windowHandle(), Qt::Key(key));
+        QWidget* reopened = nullptr;
+        for (QWidget* child : again.findChildren<QWidget*>())
+            if (child->isWindow() && child->isVisible())
+                reopened = child;
+        QVERIFY(reopened);
+        QCOMPARE(QRect(reopened->pos(), reopened->size()), moved);
     }
 
     // Every settled hand and every reset goes to the history; F3 and F4 show

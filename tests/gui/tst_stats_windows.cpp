@@ -170,13 +170,15 @@ private slots:
         Sessions s;
         QTemporaryDir out;
         cRecordingMessenger messenger;
+        QTemporaryDir documents;
         QString answer;
         QStringList asked;
         frmStatistics window(*s.history, messenger, nullptr,
-                             [&](const QString&, const QString& name, const QString&) {
-                                 asked << name;
+                             [&](const QString&, const QString& suggested, const QString&) {
+                                 asked << suggested;
                                  return answer;
                              });
+        window.setDocumentsFolder(documents.path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -189,7 +191,9 @@ private slots:
         QFile csv(answer);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(csv.readAll(), cHistoryExport::csv(window.allTime()));
-        QCOMPARE(asked, (QStringList{"balance.png", "let-it-ride-history.csv"}));
+        QCOMPARE(asked,
+                 (QStringList{documents.filePath(QStringLiteral("balance.png")),
+                              documents.filePath(QStringLiteral("let-it-ride-history.csv"))}));
         QVERIFY(messenger.m_messages.isEmpty());
 
         answer.clear(); // cancelled
@@ -199,6 +203,29 @@ private slots:
         QVERIFY(!window.savePlot());
         QCOMPARE(messenger.m_messages.size(), 1);
         QVERIFY(messenger.m_messages[0].contains(answer));
+    }
+
+    // Without a Documents folder the dialogs start at home, never in the
+    // folder the game happens to run in.
+    void savingStartsAtHomeWithoutDocuments_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("no such folder") << true;
+        QTest::newRow("none named") << false;
+    }
+    void savingStartsAtHomeWithoutDocuments() {
+        QFETCH(bool, named);
+        Sessions s;
+        QTemporaryDir gone;
+        cRecordingMessenger messenger;
+        QString asked;
+        frmStatistics window(*s.history, messenger, nullptr,
+                             [&](const QString&, const QString& suggested, const QString&) {
+                                 asked = suggested;
+                                 return QString();
+                             });
+        window.setDocumentsFolder(named ? gone.filePath(QStringLiteral("Documents")) : QString());
+        QVERIFY(!window.exportHistory());
+        QCOMPARE(asked, QDir::home().filePath(QStringLiteral("let-it-ride-history.csv")));
     }
 
     // Costliest first; equal costs in the order played; any column sorts.
@@ -244,8 +271,9 @@ private slots:
         QCOMPARE(review.model()->mistake(0).hand, 2);
     }
 
-    // A double-click hands the coach what the player saw at that decision.
-    void aDoubleClickPicksTheDecisionForTheCoach_data() {
+    // A double-click, or Enter on the row, hands the coach what the player
+    // saw at that decision.
+    void aDoubleClickOrEnterPicksTheDecisionForTheCoach_data() {
         QTest::addColumn<int>("row"); // sorted by cost, costliest first
         QTest::addColumn<QStringList>("cards");
         QTest::addColumn<bool>("bet1Standing");
@@ -255,7 +283,7 @@ private slots:
         QTest::newRow("second decision, bet 1 standing")
             << 2 << QStringList{"5c", "5d", "9s", "2h"} << true;
     }
-    void aDoubleClickPicksTheDecisionForTheCoach() {
+    void aDoubleClickOrEnterPicksTheDecisionForTheCoach() {
         QFETCH(int, row);
         QFETCH(QStringList, cards);
         QFETCH(bool, bet1Standing);
@@ -283,6 +311,14 @@ private slots:
             want << card(c);
         QCOMPARE(picked[0][0].value<QList<qint16>>(), want);
         QCOMPARE(picked[0][1].toBool(), bet1Standing);
+
+        // The keyboard's way: the row the click left current, then Enter.
+        table->setFocus();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(table, key);
+        QCOMPARE(picked.size(), 3);
+        QCOMPARE(picked[1], picked[0]);
+        QCOMPARE(picked[2], picked[0]);
     }
 
     // The review of all time reads the files; this session's is in memory.

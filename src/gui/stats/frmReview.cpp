@@ -45,7 +45,8 @@ frmReview::frmReview(cHistory& history, QWidget* parent)
     m_table->sortByColumn(cMistakeModel::Cost, Qt::DescendingOrder);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setToolTip(QStringLiteral("Double-click a decision to see it in the coach"));
+    m_table->setToolTip(
+        QStringLiteral("Double-click a decision, or press Enter on it, to see it in the coach"));
     layout->addWidget(m_table, 1);
 
     m_summary = new QLabel(this);
@@ -65,6 +66,13 @@ frmReview::frmReview(cHistory& history, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // Enter on a row does what a double-click does; the table alone would
+    // leave it to the style whether Enter activates anything.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), m_table);
+        open->setContext(Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this, [this] { picked(m_table->currentIndex()); });
+    }
     resize(900, 520);
 }
 

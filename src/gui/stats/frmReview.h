@@ -14,7 +14,7 @@ class cMistakeModel;
 
 // The mistake review (F4): every decision that differed from the coach's,
 // with the cards, both choices, the cost and the reason; the costliest first,
-// sortable by any column. A double-click hands the decision to the coach.
+// sortable by any column. A double-click or Enter hands the decision to the coach.
 class frmReview : public QWidget {
     Q_OBJECT
 public:

@@ -51,7 +51,8 @@ void fitTable(QTableWidget* table) {
 frmStatistics::frmStatistics(cHistory& history, cMessenger& messenger, QWidget* parent,
                              FileChooser chooser, AnalysisSource analysis)
     : QWidget(parent, Qt::Window), m_history(history), m_messenger(messenger),
-      m_chooser(std::move(chooser)), m_analysis(std::move(analysis)) {
+      m_chooser(std::move(chooser)), m_analysis(std::move(analysis)),
+      m_documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     buildControls();
@@ -114,7 +115,7 @@ void frmStatistics::buildControls() {
     auto* plotBox = new QGroupBox(QStringLiteral("Balance"), this);
     auto* plotLayout = new QVBoxLayout(plotBox);
     auto* scopeRow = new QHBoxLayout;
-    auto* scopeLabel = new QLabel(QStringLiteral("&Show:"), plotBox);
+    auto* scopeLabel = new QLabel(QStringLiteral("S&how:"), plotBox);
     m_plotScope = new QComboBox(plotBox);
     m_plotScope->setObjectName(QStringLiteral("plotScope"));
     m_plotScope->setAccessibleName(QStringLiteral("Hands shown in the plot"));
@@ -252,12 +253,20 @@ void frmStatistics::showPlot() {
                                      m_analysis()));
 }
 
+QString frmStatistics::saveFolder() const {
+    // A bare file name would start the dialog in the folder the game was
+    // started from, which is the program's own when started from the menu.
+    if (!m_documents.isEmpty() && QDir(m_documents).exists())
+        return QDir(m_documents).absolutePath();
+    return QDir::homePath();
+}
+
 QString frmStatistics::chooseFile(const QString& caption, const QString& name,
                                   const QString& filter) {
+    const QString suggested = QDir(saveFolder()).filePath(name);
     if (m_chooser)
-        return m_chooser(caption, name, filter);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(this, caption, QDir(folder).filePath(name), filter);
+        return m_chooser(caption, suggested, filter);
+    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
 }
 
 bool frmStatistics::savePlot() {

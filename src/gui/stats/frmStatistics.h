@@ -21,8 +21,8 @@ class cMessenger;
 class frmStatistics : public QWidget {
     Q_OBJECT
 public:
-    // Asks where to save (a caption, a suggested file name and a filter);
-    // empty for "cancelled". Tests answer without a dialog.
+    // Asks where to save (a caption, the suggested file's full path and a
+    // filter); empty for "cancelled". Tests answer without a dialog.
     using FileChooser =
         std::function<QString(const QString& caption, const QString& name, const QString& filter)>;
     // The whole game's figures, asked for when the window first shows them.
@@ -44,6 +44,10 @@ public:
     // player has been told why).
     bool savePlot();
     bool exportHistory();
+    // Where the save dialogs start: the player's Documents folder, or home
+    // when there is none. Tests pass a folder of their own.
+    void setDocumentsFolder(const QString& folder) { m_documents = folder; }
+    QString saveFolder() const;
 
     QTableWidget* figures() const { return m_figures; }
     QTableWidget* handNames() const { return m_handNames; }
@@ -70,6 +74,7 @@ private:
     AnalysisSource m_analysis;
     std::vector<cHistoryEntry> m_allTime;
     QString m_readProblems;
+    QString m_documents;
 
     QTableWidget* m_figures = nullptr;
     QTableWidget* m_handNames = nullptr;

@@ -1,8 +1,11 @@
 #include "MainWindow.h"
 
+#include "TableHelp.h"
 #include "Twips.h"
+#include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cValueLabel.h"
+#include "cWindowPlacer.h"
 #include "cards/CardNames.h"
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
@@ -12,6 +15,7 @@
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
 #include "history/cHistory.h"
 #include "history/cHistorySettings.h"
@@ -137,6 +141,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
             Qt::QueuedConnection);
     }
     buildControls();
+    applyTableHelp(this);
     connectTable();
 }
 
@@ -782,6 +787,7 @@ void MainWindow::openCoach() {
         m_coach->setAttribute(Qt::WA_DeleteOnClose);
         m_coach->setSettings(m_coachSettings.get());
         connect(m_coach, &frmCoach::settingsChanged, this, &MainWindow::showCoach);
+        cWindowPlacer::keep(m_coach, this, m_services.settings.folder(), QStringLiteral("coach"));
     }
     showCoach();
     m_coach->showBesideTable();
@@ -793,6 +799,8 @@ void MainWindow::openStatistics() {
     if (!m_statistics) {
         m_statistics = new frmStatistics(*m_history, m_services.messenger, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_statistics, this, m_services.settings.folder(),
+                            QStringLiteral("statistics"));
     }
     m_statistics->show();
     m_statistics->raise();
@@ -805,6 +813,7 @@ void MainWindow::openReview() {
     if (!m_review) {
         m_review = new frmReview(*m_history, this);
         m_review->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_review, this, m_services.settings.folder(), QStringLiteral("review"));
         // A double-click shows that decision in the Coach window.
         connect(m_review, &frmReview::decisionPicked, this,
                 [this](const QList<qint16>& cards, bool bet1Standing) {
@@ -816,6 +825,21 @@ void MainWindow::openReview() {
     m_review->show();
     m_review->raise();
     m_review->activateWindow();
+}
+
+void MainWindow::openHowToPlay() {
+    if (!m_howToPlay) {
+        const frmHowToPlay::Files files{m_services.settings.filePath(SettingsKeys::Application),
+                                        m_coachSettings->filePath(),
+                                        m_history ? m_services.dataFolder : QString()};
+        m_howToPlay = new frmHowToPlay(files, this);
+        m_howToPlay->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_howToPlay, this, m_services.settings.folder(),
+                            QStringLiteral("howToPlay"));
+    }
+    m_howToPlay->show();
+    m_howToPlay->raise();
+    m_howToPlay->activateWindow();
 }
 
 void MainWindow::showCoach() {
@@ -840,8 +864,7 @@ void MainWindow::showCoach() {
         text = advice->line(m_table.betUnit());
     else if (wanted && last && !m_table.dealing())
         text = verdictLine(*last);
-    m_lblCoach->setText(text);
-    m_lblCoach->setVisible(!text.isEmpty());
+    showCoachLine(m_lblCoach, text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,7 @@ class cPictureDecoder;
 class cCoachSettings;
 class cCoachTracker;
 class cHistory;
+class frmHowToPlay;
 class frmReview;
 class frmStatistics;
 class frmCoach;
@@ -70,6 +71,11 @@ public:
     void openReview();
     cHistory* history() const { return m_history; }
 
+public slots:
+    // How to play, beside the table, for a player to keep open.
+    void openHowToPlay();
+
+public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -124,6 +130,7 @@ private:
     cHistory* m_history = nullptr;
     QPointer<frmStatistics> m_statistics;
     QPointer<frmReview> m_review;
+    QPointer<frmHowToPlay> m_howToPlay;
     bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;

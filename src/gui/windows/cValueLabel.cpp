@@ -21,10 +21,13 @@ cValueLabel::cValueLabel(const QString& text, QWidget* parent)
     face.setPointSizeF(kPointSize);
     face.setWeight(QFont::Normal);
     setFont(face);
+    // The caption's padding is for the eye; a screen reader gets the number.
+    setAccessibleName(text.trimmed());
 }
 
 void cValueLabel::showText(const QString& text) {
     setText(text);
+    setAccessibleName(text.trimmed());
     // The first text measured loads the desktop's font database, some ten
     // milliseconds: a table still being built measures at its first paint,
     // once its window is on the screen.
