@@ -571,9 +571,8 @@ std::optional<Decision> MainWindow::checkWithCoach(Decision chosen) {
     if (!m_coachSettings->warnBeforeMistake() || !m_table.canDecide())
         return chosen;
     const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
-    const CoachAction action = chosen == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
     const qint16 stake = m_table.betUnit();
-    if (!advice || !m_coachSettings->warnsAbout(*advice, action, stake))
+    if (!advice || !m_coachSettings->warnsAbout(*advice, chosen, stake))
         return chosen;
     const bool riding = chosen == Decision::Ride;
     const QString question =

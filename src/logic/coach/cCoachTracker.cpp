@@ -29,9 +29,7 @@ void cCoachTracker::decisionMade(int decisionNumber, Decision decision) {
     judged.choice = decision;
     judged.best = m_advice->best;
     judged.reason = m_advice->reason;
-    const CoachAction chosen =
-        decision == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
-    if (m_advice->best != CoachAction::Either && m_advice->best != chosen)
+    if (againstTheCoach(m_advice->best, decision))
         judged.cost = m_advice->cost();
 }
 

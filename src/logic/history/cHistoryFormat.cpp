@@ -152,9 +152,7 @@ bool judgedAsTheCoachJudges(const cHandRecord& hand, int decision, cFirstDecisio
                            hand.decisions[0].choice == Decision::Ride);
         verdict = {advice.best, advice.cost()};
     }
-    const bool other =
-        verdict.best != CoachAction::Either &&
-        verdict.best != (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    const bool other = againstTheCoach(verdict.best, d.choice);
     return d.best == verdict.best && d.cost == (other ? verdict.cost : cFraction());
 }
 

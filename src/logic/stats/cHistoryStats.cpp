@@ -14,8 +14,7 @@ HandRank rankOf(const cHandRecord& hand) {
 }
 
 bool matched(const cJudgedDecision& d) {
-    return d.best == CoachAction::Either ||
-           d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    return !againstTheCoach(d.best, d.choice);
 }
 } // namespace
 
