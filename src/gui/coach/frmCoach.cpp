@@ -1,5 +1,6 @@
 #include "frmCoach.h"
 
+#include "bankroll/MoneyText.h"
 #include "coach/CardText.h"
 #include "coach/cCoach.h"
 #include "coach/cCoachSettings.h"

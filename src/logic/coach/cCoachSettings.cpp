@@ -2,6 +2,7 @@
 
 #include "cAdvice.h"
 
+#include "bankroll/MoneyText.h"
 #include "bankroll/cSettingsStore.h"
 
 #include <QRegularExpression>

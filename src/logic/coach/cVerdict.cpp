@@ -1,6 +1,6 @@
 #include "cVerdict.h"
 
-#include "cAdvice.h"
+#include "bankroll/MoneyText.h"
 
 QString verdictLine(const cHandRecord& hand) {
     static const QString dot = QStringLiteral(" \u00B7 ");
