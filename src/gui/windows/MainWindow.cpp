@@ -5,9 +5,9 @@
 #include "cValueLabel.h"
 #include "cards/CardNames.h"
 #include "cards/HandNames.h"
+#include "coach/cCoachPresenter.h"
 #include "coach/cCoachSettings.h"
 #include "coach/cCoachTracker.h"
-#include "coach/cVerdict.h"
 #include "coach/frmCoach.h"
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
@@ -574,23 +574,14 @@ std::optional<Decision> MainWindow::checkWithCoach(Decision chosen) {
     const qint16 stake = m_table.betUnit();
     if (!advice || !m_coachSettings->warnsAbout(*advice, chosen, stake))
         return chosen;
-    const bool riding = chosen == Decision::Ride;
-    const QString question =
-        QStringLiteral("The coach would %1 here: %2 costs %3 credits on average (%4).")
-            .arg(riding ? QStringLiteral("take this bet down") : QStringLiteral("let it ride"),
-                 riding ? QStringLiteral("riding") : QStringLiteral("taking it down"),
-                 centsText(advice->costCents(stake)), advice->reason.text());
-    enum Choice { Anyway, Better, Back };
-    const QStringList choices{
-        riding ? QStringLiteral("Ride anyway") : QStringLiteral("Take down anyway"),
-        riding ? QStringLiteral("Take down instead") : QStringLiteral("Ride instead"),
-        QStringLiteral("Go back")};
+    const cMistakeQuestion ask = cCoachPresenter::mistakeQuestion(*advice, chosen, stake);
     // Going back is the default: Enter or Esc pressed in haste changes nothing.
-    switch (m_services.messenger.choose(question, choices, Back, Back)) {
-    case Anyway:
+    switch (m_services.messenger.choose(ask.question, ask.answers, cMistakeQuestion::Back,
+                                        cMistakeQuestion::Back)) {
+    case cMistakeQuestion::Anyway:
         return chosen;
-    case Better:
-        return riding ? Decision::TakeDown : Decision::Ride;
+    case cMistakeQuestion::Better:
+        return chosen == Decision::Ride ? Decision::TakeDown : Decision::Ride;
     default:
         return std::nullopt;
     }
@@ -736,17 +727,8 @@ void MainWindow::showCoach() {
             m_coach->showBetweenHands();
         m_coach->setStake(m_table.betUnit());
     }
-    QString text;
-    const cCoachSettings::Mode mode = m_coachSettings->mode();
-    const bool wanted = mode == cCoachSettings::Mode::Always ||
-                        (mode == cCoachSettings::Mode::OnRequest && m_adviceAsked);
-    if (mode == cCoachSettings::Mode::Off && m_adviceAsked)
-        text = QStringLiteral("The coach is off \u00B7 F2 opens the Coach window, where it can "
-                              "be turned on");
-    else if (wanted && advice)
-        text = advice->line(m_table.betUnit());
-    else if (wanted && last && !m_table.dealing())
-        text = verdictLine(*last);
+    const QString text = cCoachPresenter::stripText(m_coachSettings->mode(), m_adviceAsked, advice,
+                                                    last, m_table.dealing(), m_table.betUnit());
     m_lblCoach->setText(text);
     m_lblCoach->setVisible(!text.isEmpty());
 }
