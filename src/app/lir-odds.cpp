@@ -96,7 +96,7 @@ int printHistory(const QString& path) {
                      log.fileProblems.join(QLatin1Char(' ')).toUtf8().constData());
         return 1;
     }
-    const cGameAnalysis& game = cHistoryStats::sharedAnalysis();
+    const cGameAnalysis& game = cGameAnalysis::shared();
     const auto series = cHistoryStats::balanceSeries(log.entries, game);
     printLine(QStringLiteral("History: %1").arg(path));
     printSummary(cHistoryStats::summarize(log.entries, game),

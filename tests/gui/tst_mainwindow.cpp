@@ -1081,7 +1081,7 @@ private slots:
         QCOMPARE(after.entries.size(), std::size_t(4));
         QCOMPARE(std::get<cBalanceReset>(after.entries.back()).balance, again.table().credits());
         QCOMPARE(
-            cHistoryStats::balanceSeries(after.entries, cHistoryStats::sharedAnalysis()).back().balance,
+            cHistoryStats::balanceSeries(after.entries, cGameAnalysis::shared()).back().balance,
             qint64(again.table().credits()));
     }
 

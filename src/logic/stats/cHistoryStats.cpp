@@ -230,8 +230,3 @@ std::vector<cMistake> cHistoryStats::mistakes(std::span<const cHistoryEntry> ent
     }
     return list;
 }
-
-const cGameAnalysis& cHistoryStats::sharedAnalysis() {
-    static const cGameAnalysis analysis = cGameAnalysis::compute();
-    return analysis;
-}
