@@ -21,7 +21,7 @@ cHandRecord lowPairRidden() {
     const cAdvice advice = adviceFor(QStringLiteral("9s 9h 4d"));
     cHandRecord hand;
     hand.stake = 5;
-    hand.handName = QStringLiteral("Nothing");
+    hand.rank = HandRank::Nothing;
     hand.decisions[0] = {Decision::Ride, advice.best, advice.cost(), advice.reason};
     hand.decisions[1].choice = Decision::TakeDown;
     return hand;

@@ -40,7 +40,7 @@ void cCoachTracker::handSettled(const cSettlement& settlement) {
     r.bonusPlaced = m_table.bonusPlaced();
     for (int p = 0; p < kHandSize; ++p)
         r.cards[std::size_t(p)] = m_table.hand()[p];
-    r.handName = settlement.handName;
+    handRankOf(settlement.handName, r.rank);
     r.paid = settlement.total;
     const int takenDown = int(m_table.anteTakenDown()) + int(m_table.playTakenDown());
     r.net = settlement.total + qint64(takenDown - 3) * r.stake - (r.bonusPlaced ? 1 : 0);

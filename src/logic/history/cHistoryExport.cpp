@@ -41,8 +41,8 @@ QStringList handRow(const cHandRecord& hand) {
     for (const cJudgedDecision& d : hand.decisions)
         row << cHistoryExport::choiceText(d.choice) << cHistoryExport::actionText(d.best)
             << centsText(creditCents(d.cost, hand.stake)) << d.reason.text();
-    row << hand.handName << QString::number(hand.paid) << QString::number(hand.net)
-        << QString::number(hand.balanceAfter);
+    row << QString(handRankName(hand.rank)) << QString::number(hand.paid)
+        << QString::number(hand.net) << QString::number(hand.balanceAfter);
     return row;
 }
 
