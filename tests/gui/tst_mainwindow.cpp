@@ -17,6 +17,7 @@
 #include "stats/cMistakeModel.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
+#include "windows/Fonts.h"
 #include "windows/MainWindow.h"
 #include "windows/TableHelp.h"
 
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
@@ -36,6 +38,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -110,6 +113,56 @@ struct Table {
     }
     void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
 };
+
+// Every control of the table as the window placed it and the face it spoke
+// in before the layout was a class of its own, with the game's table font.
+struct LaidOut {
+    const char* name;
+    QRect place;
+    const char* face; // QFont::toString()
+};
+const LaidOut kLaidOut[] = {
+    {"hand1_0", {209, 312, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_1", {324, 312, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_2", {437, 312, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_3", {266, 56, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_4", {381, 56, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblBet", {70, 59, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblLastWin", {70, 81, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblCredits", {70, 104, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblBonus", {160, 104, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPairPlusBet", {283, 209, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblAnteBet", {283, 241, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPlayBet", {283, 273, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPairPlusWin", {411, 209, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblAnteWin", {411, 241, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPlayWin", {411, 273, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblTxtBonus", {168, 80, 42, 15}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picPairPlusWin", {344, 208, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picAnteWin", {344, 241, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picFold2", {344, 241, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picPlayWin", {344, 273, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picFold3", {344, 273, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdReset", {48, 128, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdPairPlusUp", {112, 173, 25, 17}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdPairPlusDown", {112, 208, 25, 17}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdMaxBet", {48, 272, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdDeal", {48, 304, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdTakeDown", {48, 336, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdLetRide", {48, 368, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdCashOut", {14, 480, 73, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdSpeed", {96, 480, 73, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdAbout", {176, 480, 73, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"chkPlayBonus", {120, 240, 17, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cboPlaySounds", {56, 421, 81, 21}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1Results", {206, 368, 329, 56}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblCoach", {256, 470, 540, 43}, "MS Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+};
+
+QRect zoomed(const QRect& r, qreal factor) {
+    auto z = [factor](int v) { return int(std::lround(v * factor)); };
+    return QRect(z(r.x()), z(r.y()), z(r.width()), z(r.height()));
+}
 
 const QStringList kNothing{"2s", "7h", "9d", "Jc", "4h"};
 const QStringList kTens{"Ts", "Th", "3d", "7c", "Kh"};
@@ -303,6 +356,64 @@ private slots:
         Table t;
         t.load();
         QCOMPARE(t.get(qPrintable(name))->geometry(), pixels);
+    }
+
+    // At 1.0 every control stands and speaks as it always did; at any other
+    // zoom each measure and point size is that one times the factor, and
+    // going back to 1.0 leaves nothing of the zoom behind.
+    void layoutAtEveryZoom_data() {
+        QTest::addColumn<QList<qreal>>("zooms");
+        QTest::newRow("as designed") << QList<qreal>{1.0};
+        QTest::newRow("one and a half") << QList<qreal>{1.5};
+        QTest::newRow("double") << QList<qreal>{2.0};
+        QTest::newRow("back from double") << QList<qreal>{2.0, 1.0};
+    }
+    void layoutAtEveryZoom() {
+        QFETCH(QList<qreal>, zooms);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        installFontSubstitutions(); // as the game starts
+        installTableFont();
+        Table t;
+        MainWindow& w = t.load();
+        for (const qreal zoom : zooms)
+            QVERIFY(w.setZoom(zoom));
+        const qreal factor = zooms.back();
+        QCOMPARE(w.zoom(), factor);
+        QCOMPARE(w.size(), zoomed(QRect(0, 0, 800, 516), factor).size());
+        int named = 0;
+        for (const QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            named += !c->objectName().isEmpty() && !c->isWindow();
+        QCOMPARE(named, int(std::size(kLaidOut))); // none left out
+        for (const LaidOut& c : kLaidOut) {
+            const QWidget* control = t.get(c.name);
+            QFont face;
+            QVERIFY(face.fromString(QLatin1String(c.face)));
+            face.setPointSizeF(face.pointSizeF() * factor);
+            QCOMPARE(control->geometry(), zoomed(c.place, factor));
+            QCOMPARE(control->font().toString(), face.toString());
+        }
+    }
+
+    // A zoom the table cannot be shown at is refused and leaves it as it was,
+    // a shown result banner included.
+    void refusedZoomChangesNothing() {
+        Table t;
+        MainWindow& w = t.load();
+        QVERIFY(w.setZoom(1.5));
+        t.deal(kTens);
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        const QRect banner = t.get("hand1Results")->geometry();
+        QCOMPARE(banner.size(), QSize(494, 86)); // 329 x 57 zoomed
+        for (const qreal zoom : {0.0, -1.0, 0.25, 8.0, std::nan("")}) {
+            QVERIFY(!w.setZoom(zoom));
+            QCOMPARE(w.zoom(), 1.5);
+            QCOMPARE(w.size(), QSize(1200, 774));
+            QCOMPARE(t.get("hand1Results")->geometry(), banner);
+        }
+        QVERIFY(w.setZoom(1.0));
+        QCOMPARE(t.get("hand1Results")->geometry(), QRect(206, 368, 329, 57));
     }
 
     void dealChargesAndShowsThreeCards() {
@@ -1150,10 +1261,9 @@ private slots:
         const cHistoryLog after = cHistoryReader::readFiles(again.history()->files());
         QCOMPARE(after.entries.size(), std::size_t(4));
         QCOMPARE(std::get<cBalanceReset>(after.entries.back()).balance, again.table().credits());
-        QCOMPARE(cHistoryStats::balanceSeries(after.entries, cHistoryStats::sharedAnalysis())
-                     .back()
-                     .balance,
-                 qint64(again.table().credits()));
+        QCOMPARE(
+            cHistoryStats::balanceSeries(after.entries, cGameAnalysis::shared()).back().balance,
+            qint64(again.table().credits()));
     }
 
     void missingPictureIsNamedAndTheTableStaysUsable() {

@@ -133,7 +133,7 @@ private slots:
     void theLuckTooltipQuotesTheGamesFigures() {
         Sessions s;
         cRecordingMessenger messenger;
-        cGameAnalysis other = cHistoryStats::sharedAnalysis();
+        cGameAnalysis other = cGameAnalysis::shared();
         other.expectedNet = cFraction(-1, 20);
         other.bonusReturn = cFraction(3, 5);
         frmStatistics window(*s.history, messenger, nullptr, {},

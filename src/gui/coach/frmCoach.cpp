@@ -3,6 +3,7 @@
 #include "cards/CardNames.h"
 #include "coach/CardText.h"
 #include "coach/cCoach.h"
+#include "coach/cCoachPresenter.h"
 #include "coach/cCoachSettings.h"
 #include "table/cTable.h"
 
@@ -38,30 +39,6 @@ constexpr int kSettleMs = 500;
 
 const char* const kSlotNames[] = {"First card", "Second card", "Third card",
                                   "Fourth card (second decision)"};
-
-QString cardsText(const cAdvice& advice) {
-    QStringList names;
-    for (int i = 0; i < advice.visibleCards; ++i)
-        names << cardText(advice.cards[std::size_t(i)]);
-    return names.join(QLatin1Char(' '));
-}
-
-QString situationText(const cAdvice& advice, qint16 stake) {
-    const QString decision = advice.visibleCards == 3
-                                 ? QStringLiteral("First decision, on bet 1")
-                                 : QStringLiteral("Second decision, on bet 2, with bet 1 %1")
-                                       .arg(advice.bet1Standing ? QStringLiteral("standing")
-                                                                : QStringLiteral("taken down"));
-    return QStringLiteral("%1 \u00B7 %2 \u00B7 %3 credits a bet")
-        .arg(decision, cardsText(advice))
-        .arg(stake);
-}
-
-// "+1887/1176 of a stake = +8.02 credits"
-QString valueText(const cFraction& value, qint64 cents) {
-    return QStringLiteral("%1 of a stake = %2%3 credits")
-        .arg(value.toSignedString(), cents > 0 ? QStringLiteral("+") : QString(), centsText(cents));
-}
 
 QLabel* makeValueLabel(QWidget* parent, const char* objectName, const QString& accessibleName) {
     auto* label = new QLabel(QStringLiteral("\u2014"), parent);
@@ -409,14 +386,7 @@ void frmCoach::updatePicked() {
 }
 
 void frmCoach::updateShown() {
-    if (!m_tableAdvice) {
-        m_tableHand->setText(QStringLiteral("No decision at the table yet. Deal a hand, or pick "
-                                            "cards of your own."));
-    } else {
-        m_tableHand->setText((m_tableHandOver ? QStringLiteral("Last decision of the hand: %1")
-                                              : QStringLiteral("On the table: %1"))
-                                 .arg(cardsText(*m_tableAdvice)));
-    }
+    m_tableHand->setText(cCoachPresenter::tableHandText(m_tableAdvice, m_tableHandOver));
     if (m_tabs->currentIndex() == 0)
         showAdvice(m_tableAdvice, m_tableStake, QString());
     else
@@ -433,21 +403,14 @@ void frmCoach::showAdvice(const std::optional<cAdvice>& advice, qint16 stake,
             label->setText(none);
         return;
     }
-    const cAdvice& a = *advice;
-    m_situation->setText(situationText(a, stake));
-    m_ride->setText(valueText(a.rideValue(), a.rideCents(stake)));
-    m_takeDown->setText(valueText(a.takeDownValue(), a.takeDownCents(stake)));
-    m_best->setText(QString(coachActionWord(a.best)));
-    if (a.best == CoachAction::Either) {
-        m_cost->setText(QStringLiteral("nothing: both choices are worth the same"));
-    } else {
-        m_cost->setText(QStringLiteral("%1 %2 credits (%3 of a stake)")
-                            .arg(a.best == CoachAction::Ride ? QStringLiteral("taking down")
-                                                             : QStringLiteral("riding"),
-                                 centsText(a.costCents(stake)), a.cost().toString()));
-    }
-    m_reason->setText(a.reason.text());
-    m_line->setText(a.line(stake));
+    const cAdviceTexts texts = cCoachPresenter::adviceTexts(*advice, stake);
+    m_situation->setText(texts.situation);
+    m_ride->setText(texts.ride);
+    m_takeDown->setText(texts.takeDown);
+    m_best->setText(texts.best);
+    m_cost->setText(texts.cost);
+    m_reason->setText(texts.reason);
+    m_line->setText(texts.line);
 }
 
 void frmCoach::showEvent(QShowEvent* event) {

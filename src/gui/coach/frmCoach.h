@@ -37,7 +37,7 @@ public:
     // first time the window is shown. Tests may pass a source of their own.
     using AnalysisSource = std::function<cGameAnalysis()>;
 
-    explicit frmCoach(QWidget* parent = nullptr, AnalysisSource analysis = &cGameAnalysis::compute);
+    explicit frmCoach(QWidget* parent = nullptr, AnalysisSource analysis = &cGameAnalysis::shared);
     ~frmCoach() override;
 
     // The decision in front of the player: three or four visible cards,

@@ -1,8 +1,8 @@
 #include "frmReview.h"
 
+#include "bankroll/MoneyText.h"
 #include "cMistakeModel.h"
 #include "history/cHistory.h"
-#include "stats/StatsText.h"
 #include "stats/cHistoryStats.h"
 
 #include <QComboBox>
@@ -111,10 +111,10 @@ void frmReview::list() {
     QString text = count == 0 ? QStringLiteral("Every decision was as the coach advised.")
                    : count == 1
                        ? QStringLiteral("1 decision differed from the coach's, costing %1.")
-                             .arg(StatsText::credits(total.cents(), false))
+                             .arg(creditsText(total.cents(), false))
                        : QStringLiteral("%1 decisions differed from the coach's, costing %2.")
                              .arg(count)
-                             .arg(StatsText::credits(total.cents(), false));
+                             .arg(creditsText(total.cents(), false));
     if (!session && !m_readProblems.isEmpty())
         text += QLatin1Char(' ') + m_readProblems;
     m_summary->setText(text);

@@ -1,5 +1,6 @@
 #include "frmStatistics.h"
 
+#include "bankroll/MoneyText.h"
 #include "cBalancePlot.h"
 #include "coach/HandRank.h"
 #include "dialogs/cMessenger.h"
@@ -230,9 +231,9 @@ void frmStatistics::showFigures(int column, const cStatsSummary& s) {
         m_figures->item(row, column)->setText(text);
     };
     set(Hands, english.toString(s.hands));
-    set(Net, StatsText::credits(s.net * 100, true));
-    set(BiggestWin, s.biggestWin > 0 ? StatsText::credits(s.biggestWin * 100, false)
-                                     : QStringLiteral("\u2014"));
+    set(Net, creditsText(s.net * 100, true));
+    set(BiggestWin,
+        s.biggestWin > 0 ? creditsText(s.biggestWin * 100, false) : QStringLiteral("\u2014"));
     set(WonPushedLost,
         QStringLiteral("%1 / %2 / %3")
             .arg(english.toString(s.won), english.toString(s.pushed), english.toString(s.lost)));
@@ -241,8 +242,8 @@ void frmStatistics::showFigures(int column, const cStatsSummary& s) {
                            .arg(english.toString(s.matched), english.toString(s.decisions),
                                 QString::number(100.0 * s.matchedShare(), 'f', 1))
                      : QStringLiteral("\u2014"));
-    set(MistakeCost, StatsText::credits(s.mistakeCost.cents(), false));
-    set(Luck, StatsText::credits(s.luck.cents(), true));
+    set(MistakeCost, creditsText(s.mistakeCost.cents(), false));
+    set(Luck, creditsText(s.luck.cents(), true));
 }
 
 void frmStatistics::showPlot() {

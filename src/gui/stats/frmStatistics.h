@@ -35,8 +35,7 @@ public:
     // analysis source returns. The default chooser is the desktop's save
     // dialog; the default figures are the game's own, worked out once.
     frmStatistics(cHistory& history, cMessenger& messenger, QWidget* parent = nullptr,
-                  FileChooser chooser = {},
-                  AnalysisSource analysis = &cHistoryStats::sharedAnalysis);
+                  FileChooser chooser = {}, AnalysisSource analysis = &cGameAnalysis::shared);
 
     // Reads the history files again and shows everything afresh.
     void reload();

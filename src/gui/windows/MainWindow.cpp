@@ -1,16 +1,15 @@
 #include "MainWindow.h"
 
 #include "TableHelp.h"
-#include "Twips.h"
-#include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "cTableLayout.h"
 #include "cValueLabel.h"
 #include "cWindowPlacer.h"
 #include "cards/CardNames.h"
 #include "cards/HandNames.h"
+#include "coach/cCoachPresenter.h"
 #include "coach/cCoachSettings.h"
 #include "coach/cCoachTracker.h"
-#include "coach/cVerdict.h"
 #include "coach/frmCoach.h"
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
@@ -55,16 +54,8 @@ const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
-constexpr int kResultWidth = 4935;
 // The table's moment a button was pressed in (see handleClick).
 constexpr char kPressedAt[] = "lirPressedAt";
-constexpr int kResultHeight = 855;
-
-// Places in twips: left, top, width, height.
-struct Place {
-    int left, top, width, height;
-    QRect pixels() const { return twipsRect(left, top, width, height); }
-};
 
 void setFelt(QWidget* widget) {
     // Buttons paint their background in the Button role, other widgets in
@@ -77,11 +68,10 @@ void setFelt(QWidget* widget) {
     widget->setPalette(pal);
 }
 
-QLabel* makePicture(QWidget* parent, const QString& name, const Place& place,
-                    const QString& resource = {}, const QString& meaning = {}) {
+QLabel* makePicture(QWidget* parent, const QString& name, const QString& resource = {},
+                    const QString& meaning = {}) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
-    picture->setGeometry(place.pixels());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
     setFelt(picture);
     if (!resource.isEmpty())
@@ -117,7 +107,6 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
             windowIcon.addPixmap(loadPicture(icon, devicePixelRatioF()));
         setWindowIcon(windowIcon);
     }
-    setFixedSize(800, 516);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
@@ -155,6 +144,15 @@ QString MainWindow::soundsFolder() const {
     return QDir(m_services.assetFolder).filePath(QStringLiteral("Sounds"));
 }
 
+bool MainWindow::setZoom(qreal factor) {
+    if (!m_layout.apply(*this, factor))
+        return false;
+    // A banner shown keeps its own size, a little taller than its box.
+    if (!m_resultBanner.isNull())
+        m_hand1Results->resize(m_layout.resultBannerSize());
+    return true;
+}
+
 qint16 MainWindow::soundLevel() const {
     return m_sounds ? m_sounds->level() : qint16(0);
 }
@@ -162,13 +160,8 @@ qint16 MainWindow::soundLevel() const {
 void MainWindow::buildControls() {
     // The five cards come first in the focus order, so the window opens with
     // no button focused: Enter and Space click nothing until the player moves.
-    constexpr std::array<Place, kHandSize> cardPlaces{{{3130, 4680, 1395, 2040},
-                                                       {4860, 4680, 1395, 2040},
-                                                       {6550, 4680, 1395, 2040},
-                                                       {3990, 840, 1395, 2040},
-                                                       {5720, 840, 1395, 2040}}};
     for (int i = 0; i < kHandSize; ++i) {
-        m_hand1[i] = makePicture(this, QStringLiteral("hand1_%1").arg(i), cardPlaces[i]);
+        m_hand1[i] = makePicture(this, QStringLiteral("hand1_%1").arg(i));
         m_hand1[i]->setFocusPolicy(Qt::TabFocus);
     }
 
@@ -177,50 +170,23 @@ void MainWindow::buildControls() {
     struct ValueLabel {
         cValueLabel* MainWindow::*member;
         const char* name;
-        const char* caption;
-        Place place;
         const char* meaning;
     };
     const ValueLabel valueLabels[] = {
-        {&MainWindow::m_lblBet, "lblBet", "0", {1050, 885, 975, 255}, "Bet"},
-        {&MainWindow::m_lblLastWin, "lblLastWin", " - ", {1050, 1215, 975, 255}, "Last win"},
-        {&MainWindow::m_lblCredits, "lblCredits", "0000", {1050, 1560, 975, 255}, "Balance"},
-        {&MainWindow::m_lblBonus, "lblBonus", "0000", {2400, 1560, 975, 255}, "Bonus"},
-        {&MainWindow::m_lblPairPlusBet,
-         "lblPairPlusBet",
-         "5",
-         {4250, 3135, 735, 255},
-         "Stake on bet 3, the pair plus spot"},
-        {&MainWindow::m_lblAnteBet,
-         "lblAnteBet",
-         "5",
-         {4250, 3615, 735, 255},
-         "Stake on bet 1, the ante spot"},
-        {&MainWindow::m_lblPlayBet,
-         "lblPlayBet",
-         "5",
-         {4250, 4095, 735, 255},
-         "Stake on bet 2, the play spot"},
-        {&MainWindow::m_lblPairPlusWin,
-         "lblPairPlusWin",
-         "000",
-         {6160, 3135, 735, 255},
-         "Payout of bet 3, the pair plus spot"},
-        {&MainWindow::m_lblAnteWin,
-         "lblAnteWin",
-         "000",
-         {6160, 3615, 735, 255},
-         "Payout of bet 1, the ante spot"},
-        {&MainWindow::m_lblPlayWin,
-         "lblPlayWin",
-         "000",
-         {6160, 4095, 735, 255},
-         "Payout of bet 2, the play spot"},
+        {&MainWindow::m_lblBet, "lblBet", "Bet"},
+        {&MainWindow::m_lblLastWin, "lblLastWin", "Last win"},
+        {&MainWindow::m_lblCredits, "lblCredits", "Balance"},
+        {&MainWindow::m_lblBonus, "lblBonus", "Bonus"},
+        {&MainWindow::m_lblPairPlusBet, "lblPairPlusBet", "Stake on bet 3, the pair plus spot"},
+        {&MainWindow::m_lblAnteBet, "lblAnteBet", "Stake on bet 1, the ante spot"},
+        {&MainWindow::m_lblPlayBet, "lblPlayBet", "Stake on bet 2, the play spot"},
+        {&MainWindow::m_lblPairPlusWin, "lblPairPlusWin", "Payout of bet 3, the pair plus spot"},
+        {&MainWindow::m_lblAnteWin, "lblAnteWin", "Payout of bet 1, the ante spot"},
+        {&MainWindow::m_lblPlayWin, "lblPlayWin", "Payout of bet 2, the play spot"},
     };
     for (const ValueLabel& v : valueLabels) {
-        auto* label = new cValueLabel(QLatin1String(v.caption), this);
+        auto* label = new cValueLabel(cTableLayout::caption(QLatin1String(v.name)), this);
         label->setObjectName(QLatin1String(v.name));
-        label->setGeometry(v.place.pixels());
         label->setAccessibleDescription(QLatin1String(v.meaning));
         this->*v.member = label;
     }
@@ -229,24 +195,19 @@ void MainWindow::buildControls() {
         QLabel* MainWindow::*member;
         const char* name;
         const char* resource;
-        Place place;
         const char* meaning; // what a screen reader says
     };
     const Picture pictures[] = {
-        {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", {2520, 1200, 630, 225}, "Bonus"},
-        {&MainWindow::m_picPairPlusWin,
-         "picPairPlusWin",
-         "win_yellow",
-         {5160, 3120, 735, 375},
-         "Paid"},
-        {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", {5160, 3615, 735, 375}, "Paid"},
-        {&MainWindow::m_picFold2, "picFold2", "fold", {5160, 3615, 735, 375}, "Folded"},
-        {&MainWindow::m_picPlayWin, "picPlayWin", "win_red", {5160, 4095, 735, 375}, "Paid"},
-        {&MainWindow::m_picFold3, "picFold3", "fold", {5160, 4095, 735, 375}, "Folded"},
+        {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", "Bonus"},
+        {&MainWindow::m_picPairPlusWin, "picPairPlusWin", "win_yellow", "Paid"},
+        {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", "Paid"},
+        {&MainWindow::m_picFold2, "picFold2", "fold", "Folded"},
+        {&MainWindow::m_picPlayWin, "picPlayWin", "win_red", "Paid"},
+        {&MainWindow::m_picFold3, "picFold3", "fold", "Folded"},
     };
     for (const Picture& p : pictures)
         this->*p.member =
-            makePicture(this, QLatin1String(p.name), p.place,
+            makePicture(this, QLatin1String(p.name),
                         QStringLiteral(":/artwork/%1.png").arg(QLatin1String(p.resource)),
                         QLatin1String(p.meaning));
     m_picFold2->hide();
@@ -255,66 +216,23 @@ void MainWindow::buildControls() {
     struct Button {
         QPushButton* MainWindow::*member;
         const char* name;
-        const char* caption;
-        Place place;
         void (MainWindow::*handler)();
     };
     const Button buttons[] = {
-        {&MainWindow::m_cmdReset,
-         "cmdReset",
-         "&Reset Balance",
-         {720, 1920, 1335, 375},
-         &MainWindow::cmdReset_Click},
-        {&MainWindow::m_cmdPairPlusUp,
-         "cmdPairPlusUp",
-         "+ +",
-         {1680, 2600, 375, 255},
-         &MainWindow::cmdPairPlusUp_Click},
-        {&MainWindow::m_cmdPairPlusDown,
-         "cmdPairPlusDown",
-         "-- --",
-         {1680, 3125, 375, 255},
-         &MainWindow::cmdPairPlusDown_Click},
-        {&MainWindow::m_cmdMaxBet,
-         "cmdMaxBet",
-         "&Max Bet",
-         {720, 4080, 1335, 375},
-         &MainWindow::cmdMaxBet_Click},
-        {&MainWindow::m_cmdDeal,
-         "cmdDeal",
-         "&Deal",
-         {720, 4560, 1335, 375},
-         &MainWindow::cmdDeal_Click},
-        {&MainWindow::m_cmdTakeDown,
-         "cmdTakeDown",
-         "&Take Down Bet",
-         {720, 5040, 1335, 375},
-         &MainWindow::cmdTakeDown_Click},
-        {&MainWindow::m_cmdLetRide,
-         "cmdLetRide",
-         "&Let It Ride!",
-         {720, 5520, 1335, 375},
-         &MainWindow::cmdLetRide_Click},
-        {&MainWindow::m_cmdCashOut,
-         "cmdCashOut",
-         "&Cash Out",
-         {210, 7200, 1095, 375},
-         &MainWindow::cmdCashOut_Click},
-        {&MainWindow::m_cmdSpeed,
-         "cmdSpeed",
-         "Speed >>>",
-         {1440, 7200, 1095, 375},
-         &MainWindow::cmdSpeed_Click},
-        {&MainWindow::m_cmdAbout,
-         "cmdAbout",
-         "&About",
-         {2640, 7200, 1095, 375},
-         &MainWindow::cmdAbout_Click},
+        {&MainWindow::m_cmdReset, "cmdReset", &MainWindow::cmdReset_Click},
+        {&MainWindow::m_cmdPairPlusUp, "cmdPairPlusUp", &MainWindow::cmdPairPlusUp_Click},
+        {&MainWindow::m_cmdPairPlusDown, "cmdPairPlusDown", &MainWindow::cmdPairPlusDown_Click},
+        {&MainWindow::m_cmdMaxBet, "cmdMaxBet", &MainWindow::cmdMaxBet_Click},
+        {&MainWindow::m_cmdDeal, "cmdDeal", &MainWindow::cmdDeal_Click},
+        {&MainWindow::m_cmdTakeDown, "cmdTakeDown", &MainWindow::cmdTakeDown_Click},
+        {&MainWindow::m_cmdLetRide, "cmdLetRide", &MainWindow::cmdLetRide_Click},
+        {&MainWindow::m_cmdCashOut, "cmdCashOut", &MainWindow::cmdCashOut_Click},
+        {&MainWindow::m_cmdSpeed, "cmdSpeed", &MainWindow::cmdSpeed_Click},
+        {&MainWindow::m_cmdAbout, "cmdAbout", &MainWindow::cmdAbout_Click},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(QLatin1String(b.caption), this);
+        auto* button = new QPushButton(cTableLayout::caption(QLatin1String(b.name)), this);
         button->setObjectName(QLatin1String(b.name));
-        button->setGeometry(b.place.pixels());
         button->setAutoDefault(false);
         this->*b.member = button;
         // The press records the table's moment; the click acts on it only if
@@ -327,15 +245,13 @@ void MainWindow::buildControls() {
 
     m_chkPlayBonus = new QCheckBox(this);
     m_chkPlayBonus->setObjectName(QStringLiteral("chkPlayBonus"));
-    m_chkPlayBonus->setGeometry(Place{1800, 3600, 255, 375}.pixels());
     m_chkPlayBonus->setChecked(true);
     m_chkPlayBonus->setAccessibleName(QStringLiteral("Play $1 side bet"));
     setFelt(m_chkPlayBonus);
 
     m_cboPlaySounds = new QComboBox(this);
     m_cboPlaySounds->setObjectName(QStringLiteral("cboPlaySounds"));
-    m_cboPlaySounds->setGeometry(Place{840, 6320, 1215, 315}.pixels());
-    m_cboPlaySounds->setPlaceholderText(QStringLiteral("5 - Always!"));
+    m_cboPlaySounds->setPlaceholderText(cTableLayout::caption(m_cboPlaySounds->objectName()));
     m_cboPlaySounds->setAccessibleName(QStringLiteral("Play sounds"));
     {
         QPalette pal = m_cboPlaySounds->palette();
@@ -353,7 +269,6 @@ void MainWindow::buildControls() {
 
     m_hand1Results = new QLabel(this);
     m_hand1Results->setObjectName(QStringLiteral("hand1Results"));
-    m_hand1Results->setGeometry(Place{3090, 5520, 4935, 840}.pixels());
     m_hand1Results->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hand1Results->setAutoFillBackground(true);
     m_hand1Results->setPixmap(
@@ -366,7 +281,6 @@ void MainWindow::buildControls() {
     m_lblCoach = new QLabel(this);
     m_lblCoach->setObjectName(QStringLiteral("lblCoach"));
     m_lblCoach->setAccessibleName(QStringLiteral("Coach"));
-    m_lblCoach->setGeometry(256, 470, 540, 43);
     m_lblCoach->setWordWrap(true);
     m_lblCoach->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblCoach->setFocusPolicy(Qt::NoFocus);
@@ -376,9 +290,6 @@ void MainWindow::buildControls() {
         pal.setColor(QPalette::Window, Qt::black);
         pal.setColor(QPalette::WindowText, QColor(0xFF, 0xE8, 0x8A));
         m_lblCoach->setPalette(pal);
-        QFont face = m_lblCoach->font();
-        face.setPointSizeF(9);
-        m_lblCoach->setFont(face);
     }
     m_lblCoach->hide();
     // The coach's and the statistics' keys work from any of the game's
@@ -403,6 +314,7 @@ void MainWindow::buildControls() {
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_hand1[0]->setFocus();
+    m_layout.apply(*this, 1.0);
 }
 
 void MainWindow::connectTable() {
@@ -621,7 +533,7 @@ void MainWindow::handSettled() {
     m_resultBanner = m_cardManager ? m_cardManager->loadResultPicture(s.handName) : QPixmap();
     if (!m_resultBanner.isNull()) {
         m_hand1Results->setPixmap(m_resultBanner);
-        m_hand1Results->resize(twips(kResultWidth), twips(kResultHeight));
+        m_hand1Results->resize(m_layout.resultBannerSize());
     }
     showState();
     // The banner says the hand's name; tell assistive technology at once,
@@ -668,27 +580,17 @@ std::optional<Decision> MainWindow::checkWithCoach(Decision chosen) {
     if (!m_coachSettings->warnBeforeMistake() || !m_table.canDecide())
         return chosen;
     const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
-    const CoachAction action = chosen == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
     const qint16 stake = m_table.betUnit();
-    if (!advice || !m_coachSettings->warnsAbout(*advice, action, stake))
+    if (!advice || !m_coachSettings->warnsAbout(*advice, chosen, stake))
         return chosen;
-    const bool riding = chosen == Decision::Ride;
-    const QString question =
-        QStringLiteral("The coach would %1 here: %2 costs %3 credits on average (%4).")
-            .arg(riding ? QStringLiteral("take this bet down") : QStringLiteral("let it ride"),
-                 riding ? QStringLiteral("riding") : QStringLiteral("taking it down"),
-                 centsText(advice->costCents(stake)), advice->reason.text());
-    enum Choice { Anyway, Better, Back };
-    const QStringList choices{
-        riding ? QStringLiteral("Ride anyway") : QStringLiteral("Take down anyway"),
-        riding ? QStringLiteral("Take down instead") : QStringLiteral("Ride instead"),
-        QStringLiteral("Go back")};
+    const cMistakeQuestion ask = cCoachPresenter::mistakeQuestion(*advice, chosen, stake);
     // Going back is the default: Enter or Esc pressed in haste changes nothing.
-    switch (m_services.messenger.choose(question, choices, Back, Back)) {
-    case Anyway:
+    switch (m_services.messenger.choose(ask.question, ask.answers, cMistakeQuestion::Back,
+                                        cMistakeQuestion::Back)) {
+    case cMistakeQuestion::Anyway:
         return chosen;
-    case Better:
-        return riding ? Decision::TakeDown : Decision::Ride;
+    case cMistakeQuestion::Better:
+        return chosen == Decision::Ride ? Decision::TakeDown : Decision::Ride;
     default:
         return std::nullopt;
     }
@@ -853,18 +755,9 @@ void MainWindow::showCoach() {
             m_coach->showBetweenHands();
         m_coach->setStake(m_table.betUnit());
     }
-    QString text;
-    const cCoachSettings::Mode mode = m_coachSettings->mode();
-    const bool wanted = mode == cCoachSettings::Mode::Always ||
-                        (mode == cCoachSettings::Mode::OnRequest && m_adviceAsked);
-    if (mode == cCoachSettings::Mode::Off && m_adviceAsked)
-        text = QStringLiteral("The coach is off \u00B7 F2 opens the Coach window, where it can "
-                              "be turned on");
-    else if (wanted && advice)
-        text = advice->line(m_table.betUnit());
-    else if (wanted && last && !m_table.dealing())
-        text = verdictLine(*last);
-    showCoachLine(m_lblCoach, text);
+    showCoachLine(m_lblCoach,
+                  cCoachPresenter::stripText(m_coachSettings->mode(), m_adviceAsked, advice, last,
+                                             m_table.dealing(), m_table.betUnit()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

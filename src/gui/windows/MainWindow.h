@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bankroll/cBankroll.h"
+#include "cTableLayout.h"
 #include "cTableServices.h"
 #include "table/cTable.h"
 
@@ -52,6 +53,11 @@ public:
     void cmdCashOut_Click();
     void cmdAbout_Click();
     void cboPlaySounds_Validate();
+
+    // Places, sizes and faces every control at this zoom (1.0: as designed);
+    // false, changing nothing, outside cTableLayout's range.
+    bool setZoom(qreal factor);
+    qreal zoom() const { return m_layout.factor(); }
 
     const cTable& table() const { return m_table; }
     cTable& table() { return m_table; }
@@ -107,6 +113,7 @@ private:
     QString soundsFolder() const;
 
     cTableServices m_services;
+    cTableLayout m_layout;
     cTable m_table;
     cBankroll m_bankroll;
     // Decode the start-up's pictures while the window is being built, and

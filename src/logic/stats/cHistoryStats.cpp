@@ -7,15 +7,8 @@
 #include <cmath>
 
 namespace {
-HandRank rankOf(const cHandRecord& hand) {
-    HandRank rank = HandRank::Nothing;
-    handRankOf(hand.handName, rank);
-    return rank;
-}
-
 bool matched(const cJudgedDecision& d) {
-    return d.best == CoachAction::Either ||
-           d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    return !againstTheCoach(d.best, d.choice);
 }
 } // namespace
 
@@ -32,7 +25,7 @@ cExactSum cHistoryStats::expectedValue(const cHandRecord& hand, const cGameAnaly
 }
 
 qint64 cHistoryStats::perfectNet(const cHandRecord& hand) {
-    return handNet(rankOf(hand), hand.stake, hand.bonusPlaced,
+    return handNet(hand.rank, hand.stake, hand.bonusPlaced,
                    cHandRecord::coachChoice(hand.decisions[0]),
                    cHandRecord::coachChoice(hand.decisions[1]));
 }
@@ -137,7 +130,7 @@ cHistoryStats::handNames(std::span<const cHistoryEntry> entries, const cGameAnal
     qint64 hands = 0;
     for (const cHistoryEntry& entry : entries) {
         if (const auto* hand = std::get_if<cHandRecord>(&entry)) {
-            ++counts[std::size_t(rankOf(*hand))].observed;
+            ++counts[std::size_t(hand->rank)].observed;
             ++hands;
         }
     }
@@ -230,9 +223,4 @@ std::vector<cMistake> cHistoryStats::mistakes(std::span<const cHistoryEntry> ent
         }
     }
     return list;
-}
-
-const cGameAnalysis& cHistoryStats::sharedAnalysis() {
-    static const cGameAnalysis analysis = cGameAnalysis::compute();
-    return analysis;
 }

@@ -89,7 +89,7 @@ struct cMistake {
 };
 
 // Pure functions over a stretch of history (oldest first). The game's
-// figures come from cGameAnalysis; sharedAnalysis() works them out once.
+// figures come from cGameAnalysis; cGameAnalysis::shared() works them out once.
 class cHistoryStats {
 public:
     static cStatsSummary summarize(std::span<const cHistoryEntry> entries,
@@ -127,8 +127,4 @@ public:
     static std::vector<cBalancePoint> balanceSeries(std::span<const cHistoryEntry> entries,
                                                     const cGameAnalysis& game);
     static std::vector<cMistake> mistakes(std::span<const cHistoryEntry> entries);
-
-    // The whole game's figures, worked out on first use (a fifth of a
-    // second) and kept for the life of the program.
-    static const cGameAnalysis& sharedAnalysis();
 };
