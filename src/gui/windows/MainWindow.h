@@ -23,6 +23,7 @@ class cHistory;
 class frmReview;
 class frmStatistics;
 class frmCoach;
+class frmPractice;
 class cTableSounds;
 class cValueLabel;
 class frmSoundManager;
@@ -67,6 +68,8 @@ public:
     // F3: statistics of the history; F4: the review of mistakes.
     void openStatistics();
     void openReview();
+    // F5: practice decisions away from the table.
+    void openPractice();
     cHistory* history() const { return m_history; }
 
 protected:
@@ -123,6 +126,7 @@ private:
     cHistory* m_history = nullptr;
     QPointer<frmStatistics> m_statistics;
     QPointer<frmReview> m_review;
+    QPointer<frmPractice> m_practice;
     bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;
