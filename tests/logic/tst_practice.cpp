@@ -362,9 +362,12 @@ private slots:
             cPracticeSession damaged(m_kinds, folder.path(), 7, clock);
             damaged.load();
             QCOMPARE(damaged.progress().answered(), answered - 1);
-            QVERIFY(damaged.problems().contains(QStringLiteral("2 damaged line")));
-            QVERIFY(damaged.problems().contains(QStringLiteral("newer version")));
-            QVERIFY(damaged.problems().contains(QStringLiteral("cut short")));
+            QVERIFY(damaged.problems().contains(QStringLiteral(
+                "2 lines of the practice progress that could not be read were skipped.")));
+            QVERIFY(
+                damaged.problems().contains(QStringLiteral("1 line written by a newer version")));
+            QVERIFY(damaged.problems().contains(
+                QStringLiteral("1 line of the practice progress that was cut short was skipped.")));
             damaged.next();
             damaged.answer(Decision::Ride, 5);
         }

@@ -66,19 +66,20 @@ QString systemError(int error) {
 } // namespace
 
 QString cPracticeRecord::problemText() const {
+    auto lines = [](qint64 n, const char* what) {
+        return (n == 1 ? QStringLiteral("1 line %1 was skipped.")
+                       : QStringLiteral("%1 lines %2 were skipped.").arg(n))
+            .arg(QLatin1String(what));
+    };
     QStringList parts;
     if (!fileProblem.isEmpty())
         parts << fileProblem;
     if (corruptLines > 0)
-        parts << QStringLiteral("%1 damaged line(s) of the practice progress were skipped.")
-                     .arg(corruptLines);
+        parts << lines(corruptLines, "of the practice progress that could not be read");
     if (newerLines > 0)
-        parts << QStringLiteral("%1 line(s) written by a newer version of the game were skipped.")
-                     .arg(newerLines);
+        parts << lines(newerLines, "written by a newer version of the game");
     if (cutShort > 0)
-        parts << QStringLiteral("%1 line(s) of the practice progress that were cut short were "
-                                "skipped.")
-                     .arg(cutShort);
+        parts << lines(cutShort, "of the practice progress that was cut short");
     return parts.join(QLatin1Char(' '));
 }
 
