@@ -4,6 +4,7 @@
 #include "coach/cCoach.h"
 #include "history/cHistory.h"
 #include "pictures/DrawnCard.h"
+#include "practice/cPracticeAccuracyPlot.h"
 #include "practice/frmPractice.h"
 #include "windows/MainWindow.h"
 
@@ -165,6 +166,28 @@ private slots:
         QCOMPARE(table.table().credits(), credits);
         QCOMPARE(QFileInfo(table.history()->filePath()).size(), historySize);
         QVERIFY(QFileInfo::exists(QDir(data).filePath(QStringLiteral("practice.csv"))));
+    }
+
+    // The Statistics window's accuracy plot reads the progress on a worker.
+    void accuracyPlotReadsTheProgress() {
+        QTemporaryDir dir;
+        qint64 right = 0;
+        {
+            cPracticeSession session(m_kinds, dir.path(), 3);
+            session.load();
+            for (int i = 0; i < 10; ++i) {
+                session.next();
+                session.answer(i % 2 ? Decision::Ride : Decision::TakeDown, 5);
+            }
+            right = session.progress().right();
+        }
+        cPracticeAccuracyPlot plot;
+        plot.loadPractice(dir.path());
+        QTRY_COMPARE(plot.practiceDays().size(), std::size_t(1));
+        QCOMPARE(plot.practiceDays()[0].decisions, qint64(10));
+        QCOMPARE(plot.practiceDays()[0].right, right);
+        plot.resize(400, 150);
+        QVERIFY(!plot.grab().isNull());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "coach/CardSetIndex.h"
 #include "coach/cCoach.h"
+#include "practice/cDailyAccuracy.h"
 #include "practice/cDecisionKinds.h"
 #include "practice/cDrillSource.h"
 #include "practice/cLeitnerSchedule.h"
@@ -411,6 +412,34 @@ private slots:
             QCOMPARE(d->kind, kind);
             QVERIFY(session.answer(Decision::TakeDown, 5)->right());
         }
+    }
+
+    // Right decisions per UTC day, in practice and at the table.
+    void accuracyByDay() {
+        auto answer = [](const QDateTime& time, qint64 costNumerator) {
+            cPracticeAnswer a;
+            a.time = time;
+            a.cost = cFraction(costNumerator, 48);
+            return a;
+        };
+        const QDateTime lateOnThe13th(QDate(2026, 12, 13), QTime(23, 59), Qt::UTC);
+        const std::vector<cDailyAccuracy> practice = cDailyAccuracy::ofPractice(
+            {answer(at(0), 0), answer(at(1), 5), answer(lateOnThe13th.addSecs(120), 0)});
+        QCOMPARE(practice.size(), std::size_t(2));
+        QCOMPARE(practice[0].day, QDate(2026, 12, 13));
+        QCOMPARE(practice[0].decisions, qint64(2));
+        QCOMPARE(practice[0].right, qint64(1));
+        QCOMPARE(practice[1].day, QDate(2026, 12, 14));
+        QCOMPARE(practice[1].accuracy(), 1.0);
+
+        cHandRecord hand;
+        hand.time = at(0);
+        hand.decisions[1].cost = cFraction(1, 48); // a mistake on bet 2
+        const std::vector<cDailyAccuracy> table = cDailyAccuracy::ofTable(
+            {cHistoryEntry(hand), cHistoryEntry(cBalanceReset{at(1), 900})});
+        QCOMPARE(table.size(), std::size_t(1));
+        QCOMPARE(table[0].decisions, qint64(2));
+        QCOMPARE(table[0].right, qint64(1));
     }
 };
 
