@@ -6,10 +6,12 @@
 #include "dialogs/cMessenger.h"
 #include "history/cHistory.h"
 #include "history/cHistoryExport.h"
+#include "practice/cPracticeAccuracyPlot.h"
 #include "stats/StatsText.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -130,6 +132,10 @@ void frmStatistics::buildControls() {
     m_plot = new cBalancePlot(plotBox);
     plotLayout->addWidget(m_plot, 1);
     layout->addWidget(plotBox, 1);
+    auto* accuracyBox = new QGroupBox(QStringLiteral("Decisions right, day by day"), this);
+    m_practicePlot = new cPracticeAccuracyPlot(accuracyBox);
+    (new QVBoxLayout(accuracyBox))->addWidget(m_practicePlot);
+    layout->addWidget(accuracyBox);
     connect(m_plotScope, &QComboBox::currentIndexChanged, this, &frmStatistics::showPlot);
 
     m_notice = new QLabel(this);
@@ -175,6 +181,8 @@ void frmStatistics::reload() {
     cHistoryLog log = m_history.readAll();
     m_allTime = std::move(log.entries);
     m_readProblems = log.problemText();
+    m_practicePlot->setTable(m_allTime);
+    m_practicePlot->loadPractice(QFileInfo(m_history.filePath()).absolutePath());
     refresh();
 }
 

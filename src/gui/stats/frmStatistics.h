@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class cBalancePlot;
+class cPracticeAccuracyPlot;
 class cHistory;
 class cMessenger;
 
@@ -79,6 +80,7 @@ private:
     QTableWidget* m_handNames = nullptr;
     QComboBox* m_plotScope = nullptr;
     cBalancePlot* m_plot = nullptr;
+    cPracticeAccuracyPlot* m_practicePlot = nullptr;
     QLabel* m_notice = nullptr;
     QLabel* m_handNamesNote = nullptr;
     QPushButton* m_save = nullptr;

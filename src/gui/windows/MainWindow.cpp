@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "TableHelp.h"
+#include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cTableLayout.h"
 #include "cValueLabel.h"
@@ -21,6 +22,7 @@
 #include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
 #include "pictures/cPictureDecoder.h"
+#include "practice/frmPractice.h"
 #include "release/ReleaseText.h"
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
@@ -295,10 +297,9 @@ void MainWindow::buildControls() {
     // The coach's and the statistics' keys work from any of the game's
     // windows, so F4 still opens the review while the statistics have the keys.
     const std::pair<Qt::Key, void (MainWindow::*)()> keys[] = {
-        {Qt::Key_F1, &MainWindow::askCoach},
-        {Qt::Key_F2, &MainWindow::openCoach},
-        {Qt::Key_F3, &MainWindow::openStatistics},
-        {Qt::Key_F4, &MainWindow::openReview},
+        {Qt::Key_F1, &MainWindow::askCoach},       {Qt::Key_F2, &MainWindow::openCoach},
+        {Qt::Key_F3, &MainWindow::openStatistics}, {Qt::Key_F4, &MainWindow::openReview},
+        {Qt::Key_F5, &MainWindow::openPractice},
     };
     for (const auto& [key, action] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -742,6 +743,20 @@ void MainWindow::openHowToPlay() {
     m_howToPlay->show();
     m_howToPlay->raise();
     m_howToPlay->activateWindow();
+}
+
+void MainWindow::openPractice() {
+    if (!m_practice) {
+        m_practice = new frmPractice(std::make_shared<const cDecisionKinds>(), m_cardManager.get(),
+                                     m_services.dataFolder, m_history, m_table.betUnit(),
+                                     QRandomGenerator::global()->generate64(), this);
+        m_practice->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_practice, this, m_services.settings.folder(),
+                            QStringLiteral("practice"));
+    }
+    m_practice->show();
+    m_practice->raise();
+    m_practice->activateWindow();
 }
 
 void MainWindow::showCoach() {

@@ -26,6 +26,7 @@ class frmHowToPlay;
 class frmReview;
 class frmStatistics;
 class frmCoach;
+class frmPractice;
 class cTableSounds;
 class cValueLabel;
 class frmSoundManager;
@@ -75,6 +76,8 @@ public:
     // F3: statistics of the history; F4: the review of mistakes.
     void openStatistics();
     void openReview();
+    // F5: practice decisions away from the table.
+    void openPractice();
     cHistory* history() const { return m_history; }
 
 public slots:
@@ -138,6 +141,7 @@ private:
     QPointer<frmStatistics> m_statistics;
     QPointer<frmReview> m_review;
     QPointer<frmHowToPlay> m_howToPlay;
+    QPointer<frmPractice> m_practice;
     bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;
