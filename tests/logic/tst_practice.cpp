@@ -1,3 +1,4 @@
+#include "bankroll/MoneyText.h"
 #include "TestSupport.h"
 #include "coach/CardSetIndex.h"
 #include "coach/cCoach.h"

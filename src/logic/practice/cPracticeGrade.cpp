@@ -1,5 +1,6 @@
 #include "cPracticeGrade.h"
 
+#include "bankroll/MoneyText.h"
 #include "cDecisionKinds.h"
 #include "coach/cAdvice.h"
 
