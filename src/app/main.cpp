@@ -10,6 +10,7 @@
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
 #include "windows/cBlockingDealPause.h"
+#include "windows/frmTableWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,13 +128,14 @@ int main(int argc, char* argv[]) {
     // the window never be painted).
     sound.holdEngine();
     const cAfterFirstPaint onScreen(table, [&sound] { sound.releaseEngine(); });
-    QObject::connect(&single, &cSingleTable::activationRequested, &table, [&table] {
-        table.setWindowState(table.windowState() & ~Qt::WindowMinimized);
-        table.show();
-        table.raise();
-        table.activateWindow();
+    frmTableWindow window(table, settings, table.storedZoomPercent());
+    QObject::connect(&single, &cSingleTable::activationRequested, &window, [&window] {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
     });
     table.Form_Load();
-    table.show();
+    window.show();
     return app.exec();
 }

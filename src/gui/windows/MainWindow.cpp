@@ -30,6 +30,7 @@
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
 #include "table/cControlStates.h"
+#include "view/cZoom.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -70,6 +71,23 @@ void setFelt(QWidget* widget) {
     widget->setPalette(pal);
 }
 
+// A picture at the table's zoom: its source is kept on the label, so a
+// later zoom scales it from there rather than from a scaled copy.
+constexpr char kSourcePicture[] = "lirSourcePicture";
+
+void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
+    label->setProperty(kSourcePicture, picture);
+    if (zoom == 1.0 || picture.isNull()) {
+        label->setPixmap(picture);
+        return;
+    }
+    const qreal ratio = label->devicePixelRatioF();
+    QPixmap scaled = picture.scaled((picture.deviceIndependentSize() * zoom * ratio).toSize(),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    label->setPixmap(scaled);
+}
+
 QLabel* makePicture(QWidget* parent, const QString& name, const QString& resource = {},
                     const QString& meaning = {}) {
     auto* picture = new QLabel(parent);
@@ -77,7 +95,7 @@ QLabel* makePicture(QWidget* parent, const QString& name, const QString& resourc
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
     setFelt(picture);
     if (!resource.isEmpty())
-        picture->setPixmap(loadPicture(resource, picture->devicePixelRatioF()));
+        showPicture(picture, loadPicture(resource, picture->devicePixelRatioF()), 1.0);
     if (!meaning.isEmpty())
         picture->setAccessibleName(meaning);
     return picture;
@@ -119,6 +137,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     const cStoredSettings gameSettings =
         cSettingsStore(settingsFolder).readSettings(cCoachSettings::kApplication);
     m_coachSettings = std::make_unique<cCoachSettings>(settingsFolder, gameSettings);
+    m_storedZoomPercent = cZoom::storedPercent(gameSettings);
     if (!m_services.dataFolder.isEmpty()) {
         m_history =
             new cHistory(m_services.dataFolder, cHistorySettings(settingsFolder, gameSettings),
@@ -147,8 +166,17 @@ QString MainWindow::soundsFolder() const {
 }
 
 bool MainWindow::setZoom(qreal factor) {
+    if (factor == m_layout.factor())
+        return true;
     if (!m_layout.apply(*this, factor))
         return false;
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QVariant source = label->property(kSourcePicture);
+        if (source.isValid())
+            showPicture(label, source.value<QPixmap>(), factor);
+    }
+    m_zoomedBackground = {};
+    update();
     // A banner shown keeps its own size, a little taller than its box.
     if (!m_resultBanner.isNull())
         m_hand1Results->resize(m_layout.resultBannerSize());
@@ -273,8 +301,9 @@ void MainWindow::buildControls() {
     m_hand1Results->setObjectName(QStringLiteral("hand1Results"));
     m_hand1Results->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hand1Results->setAutoFillBackground(true);
-    m_hand1Results->setPixmap(
-        loadPicture(QStringLiteral(":/artwork/nothing_banner.png"), devicePixelRatioF()));
+    showPicture(m_hand1Results,
+                loadPicture(QStringLiteral(":/artwork/nothing_banner.png"), devicePixelRatioF()),
+                zoom());
     m_hand1Results->setAccessibleName(QString(HandNames::Nothing));
     m_hand1Results->raise(); // in front of the player's cards
 
@@ -369,7 +398,23 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::paintEvent(QPaintEvent*) {
     takeTablePicture();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_background);
+    if (zoom() == 1.0) {
+        painter.drawImage(0, 0, m_background);
+        return;
+    }
+    if (m_zoomedBackground.isNull()) {
+        // Larger than designed, the double-size table keeps the felt's print
+        // sharp; it is read only when the player zooms, and scaled once a zoom.
+        const qreal ratio = devicePixelRatioF();
+        const QImage source = zoom() * ratio > 1.0 && ratio <= 1.0
+                                  ? decodePicture(kTablePicture, 2.0).image
+                                  : m_background;
+        m_zoomedBackground =
+            source.scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_zoomedBackground.convertTo(QImage::Format_RGB888);
+        m_zoomedBackground.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(0, 0, m_zoomedBackground);
 }
 
 void MainWindow::Form_Load() {
@@ -515,7 +560,7 @@ void MainWindow::showCard(int position) {
     QPixmap picture = m_cardBack;
     if (face)
         picture = m_cardManager ? m_cardManager->getImage(index) : QPixmap();
-    m_hand1[position]->setPixmap(picture);
+    showPicture(m_hand1[position], picture, zoom());
     m_hand1[position]->setAccessibleName(face ? spokenCardName(index)
                                               : QStringLiteral("Face-down card"));
     if (m_table.dealing())
@@ -533,7 +578,7 @@ void MainWindow::handSettled() {
     // table stays playable.
     m_resultBanner = m_cardManager ? m_cardManager->loadResultPicture(s.handName) : QPixmap();
     if (!m_resultBanner.isNull()) {
-        m_hand1Results->setPixmap(m_resultBanner);
+        showPicture(m_hand1Results, m_resultBanner, zoom());
         m_hand1Results->resize(m_layout.resultBannerSize());
     }
     showState();
@@ -649,7 +694,7 @@ void MainWindow::cmdCashOut_Click() {
     }
     if (m_sounds)
         m_sounds->quitting();
-    close();
+    window()->close(); // the table's own window, or the one it is shown in
 }
 
 void MainWindow::cmdAbout_Click() {
@@ -675,6 +720,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void MainWindow::exportHistory() {
+    openStatistics();
+    if (m_statistics)
+        m_statistics->exportHistory();
+}
+
 frmCoach* MainWindow::coachWindow() const {
     return m_coach;
 }
@@ -690,7 +741,8 @@ void MainWindow::openCoach() {
         m_coach->setAttribute(Qt::WA_DeleteOnClose);
         m_coach->setSettings(m_coachSettings.get());
         connect(m_coach, &frmCoach::settingsChanged, this, &MainWindow::showCoach);
-        cWindowPlacer::keep(m_coach, this, m_services.settings.folder(), QStringLiteral("coach"));
+        cWindowPlacer::keep(m_coach, window(), m_services.settings.folder(),
+                            QStringLiteral("coach"));
     }
     showCoach();
     m_coach->showBesideTable();
@@ -702,7 +754,7 @@ void MainWindow::openStatistics() {
     if (!m_statistics) {
         m_statistics = new frmStatistics(*m_history, m_services.messenger, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_statistics, this, m_services.settings.folder(),
+        cWindowPlacer::keep(m_statistics, window(), m_services.settings.folder(),
                             QStringLiteral("statistics"));
     }
     m_statistics->show();
@@ -716,7 +768,8 @@ void MainWindow::openReview() {
     if (!m_review) {
         m_review = new frmReview(*m_history, this);
         m_review->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_review, this, m_services.settings.folder(), QStringLiteral("review"));
+        cWindowPlacer::keep(m_review, window(), m_services.settings.folder(),
+                            QStringLiteral("review"));
         // A double-click shows that decision in the Coach window.
         connect(m_review, &frmReview::decisionPicked, this,
                 [this](const QList<qint16>& cards, bool bet1Standing) {
@@ -737,7 +790,7 @@ void MainWindow::openHowToPlay() {
                                         m_history ? m_services.dataFolder : QString()};
         m_howToPlay = new frmHowToPlay(files, this);
         m_howToPlay->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_howToPlay, this, m_services.settings.folder(),
+        cWindowPlacer::keep(m_howToPlay, window(), m_services.settings.folder(),
                             QStringLiteral("howToPlay"));
     }
     m_howToPlay->show();
@@ -751,7 +804,7 @@ void MainWindow::openPractice() {
                                      m_services.dataFolder, m_history, m_table.betUnit(),
                                      QRandomGenerator::global()->generate64(), this);
         m_practice->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_practice, this, m_services.settings.folder(),
+        cWindowPlacer::keep(m_practice, window(), m_services.settings.folder(),
                             QStringLiteral("practice"));
     }
     m_practice->show();

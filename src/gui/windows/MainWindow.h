@@ -59,6 +59,8 @@ public:
     // false, changing nothing, outside cTableLayout's range.
     bool setZoom(qreal factor);
     qreal zoom() const { return m_layout.factor(); }
+    // The zoom step the player last chose, as start-up read it.
+    int storedZoomPercent() const { return m_storedZoomPercent; }
 
     const cTable& table() const { return m_table; }
     cTable& table() { return m_table; }
@@ -67,6 +69,8 @@ public:
     const cCoachTracker& coachTracker() const { return *m_coachTracker; }
     cCoachSettings& coachSettings() const { return *m_coachSettings; }
     frmCoach* coachWindow() const;
+    // The Statistics window's Export…, from the menu.
+    void exportHistory();
 
     // F1: the coach's advice for the decision on the table, or its verdict on
     // the last hand, in the footer strip.
@@ -129,6 +133,8 @@ private:
     frmSoundManager* m_soundManager = nullptr;
     cTableSounds* m_sounds = nullptr;
     QImage m_background;
+    QImage m_zoomedBackground; // at the zoom, made when first painted
+    int m_storedZoomPercent = 100;
     QPixmap m_resultBanner;
     bool m_handling = false;
     // Counts the table's state changes, so a click can tell whether the
