@@ -131,11 +131,14 @@ void frmStatistics::buildControls() {
     plotLayout->addLayout(scopeRow);
     m_plot = new cBalancePlot(plotBox);
     plotLayout->addWidget(m_plot, 1);
-    layout->addWidget(plotBox, 1);
+    // Side by side, so the window still fits a small screen's height.
+    auto* plots = new QHBoxLayout;
+    plots->addWidget(plotBox, 2);
     auto* accuracyBox = new QGroupBox(QStringLiteral("Decisions right, day by day"), this);
     m_practicePlot = new cPracticeAccuracyPlot(accuracyBox);
     (new QVBoxLayout(accuracyBox))->addWidget(m_practicePlot);
-    layout->addWidget(accuracyBox);
+    plots->addWidget(accuracyBox, 1);
+    layout->addLayout(plots, 1);
     connect(m_plotScope, &QComboBox::currentIndexChanged, this, &frmStatistics::showPlot);
 
     m_notice = new QLabel(this);
