@@ -14,6 +14,7 @@
 #include "dialogs/cMessenger.h"
 #include "history/cHistory.h"
 #include "sound/cSoundOutput.h"
+#include "stats/cHistoryTally.h"
 #include "stats/frmStatistics.h"
 #include "table/cDealPause.h"
 #include "windows/Fonts.h"
@@ -167,8 +168,11 @@ int main(int argc, char* argv[]) {
     }
 
     bool ok = save(table, out.filePath(QStringLiteral("table.png")));
-    frmStatistics statistics(*history, messenger);
+    cHistoryTally tally(*history);
+    frmStatistics statistics(tally, messenger);
     statistics.show();
+    while (!tally.isReady())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ok = save(statistics, out.filePath(QStringLiteral("statistics.png"))) && ok;
     return ok && messenger.m_count == 0 ? 0 : 1;
 }

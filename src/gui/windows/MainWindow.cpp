@@ -22,6 +22,7 @@
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
 #include "sound/frmSoundManager.h"
+#include "stats/cHistoryTally.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
 #include "table/cControlStates.h"
@@ -128,6 +129,9 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
         m_history =
             new cHistory(m_services.dataFolder, cHistorySettings(settingsFolder, gameSettings),
                          &QDateTime::currentDateTimeUtc, this);
+        // Read once a session in the background, for both F3 and F4.
+        m_historyTally =
+            new cHistoryTally(*m_history, &cHistoryStats::sharedAnalysis, {}, m_history);
         connect(m_coachTracker, &cCoachTracker::handJudged, m_history, &cHistory::record);
         connect(&m_table, &cTable::balanceReset, m_history, &cHistory::recordReset);
         // Said once, after the hand that could not be written has settled.
@@ -786,7 +790,7 @@ void MainWindow::openStatistics() {
     if (!m_history)
         return;
     if (!m_statistics) {
-        m_statistics = new frmStatistics(*m_history, m_services.messenger, this);
+        m_statistics = new frmStatistics(*m_historyTally, m_services.messenger, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_statistics->show();
@@ -798,7 +802,7 @@ void MainWindow::openReview() {
     if (!m_history)
         return;
     if (!m_review) {
-        m_review = new frmReview(*m_history, this);
+        m_review = new frmReview(*m_historyTally, this);
         m_review->setAttribute(Qt::WA_DeleteOnClose);
         // A double-click shows that decision in the Coach window.
         connect(m_review, &frmReview::decisionPicked, this,

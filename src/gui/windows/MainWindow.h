@@ -20,6 +20,7 @@ class cPictureDecoder;
 class cCoachSettings;
 class cCoachTracker;
 class cHistory;
+class cHistoryTally;
 class frmReview;
 class frmStatistics;
 class frmCoach;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<cCoachSettings> m_coachSettings;
     QPointer<frmCoach> m_coach;
     cHistory* m_history = nullptr;
+    cHistoryTally* m_historyTally = nullptr;
     QPointer<frmStatistics> m_statistics;
     QPointer<frmReview> m_review;
     bool m_adviceAsked = false;
