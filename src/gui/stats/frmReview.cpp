@@ -43,6 +43,10 @@ frmReview::frmReview(cHistoryTally& tally, QWidget* parent)
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(cMistakeModel::Cost, Qt::DescendingOrder);
     m_table->verticalHeader()->hide();
+    // Column widths from the rows in view: measuring a thousand rows of a
+    // long list would hold the table up.
+    m_table->horizontalHeader()->setResizeContentsPrecision(0);
+    m_table->verticalHeader()->setResizeContentsPrecision(0);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setToolTip(QStringLiteral("Double-click a decision to see it in the coach"));
     layout->addWidget(m_table, 1);
