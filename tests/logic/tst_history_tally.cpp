@@ -230,7 +230,13 @@ private slots:
 
     // Which events the read covers is settled as it starts: those recorded
     // while it runs, and after it, are added once each.
+    void eventsRecordedDuringAndAfterTheReadCountOnce_data() {
+        QTest::addColumn<int>("holdAt"); // percent
+        QTest::newRow("before the files are read") << 0;
+        QTest::newRow("while they are taken in") << 40;
+    }
     void eventsRecordedDuringAndAfterTheReadCountOnce() {
+        QFETCH(int, holdAt);
         cHistoryFixture f(1000000);
         playRandom(f, 400, 5);
         f.reset(5000);
@@ -241,13 +247,16 @@ private slots:
         feed(history, std::span(f.entries()).first(300));
 
         cWorkerGate gate;
-        gate.holdAt(40);
+        gate.holdAt(holdAt);
         cHistoryTally tally(history, &cHistoryStats::sharedAnalysis,
                             [&gate](int percent) { gate.step(percent); });
         QSignalSpy progressed(&tally, &cHistoryTally::progressed);
         tally.read();
         QVERIFY(gate.waitHeld(kWait));
-        QTRY_COMPARE(tally.percent(), 40);
+        if (holdAt > 0) {
+            QTRY_COMPARE(tally.percent(), holdAt);
+            QCOMPARE(progressed.last().at(0).toInt(), holdAt);
+        }
         QVERIFY(!tally.isReady());
         feed(history, std::span(f.entries()).subspan(300, 100)); // while the read is held
         tally.read();                                            // no second read
@@ -255,7 +264,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
         QCOMPARE(tally.allTime().summary().hands, handsIn(std::span(f.entries()).first(400)));
         compareTally(tally, history);
-        QVERIFY(progressed.size() >= 40);
 
         feed(history, std::span(f.entries()).subspan(400, total - 400)); // after it
         compareTally(tally, history);

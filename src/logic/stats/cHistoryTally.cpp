@@ -9,6 +9,12 @@
 #include <QSaveFile>
 #include <optional>
 
+namespace {
+// Often enough that progress moves smoothly and a finished read shows within
+// a couple of frames; the timer runs only while the worker has work.
+constexpr int kPollMs = 30;
+} // namespace
+
 struct cHistoryTally::cJob {
     quint64 number = 0;
     QStringList paths; // the older file first
@@ -29,6 +35,8 @@ cHistoryTally::cHistoryTally(cHistory& history, AnalysisSource analysis, StepHoo
                              QObject* parent)
     : QObject(parent), m_history(history), m_analysis(std::move(analysis)), m_step(std::move(step)),
       m_worker([this] { work(); }) {
+    m_poll.setInterval(kPollMs);
+    connect(&m_poll, &QTimer::timeout, this, &cHistoryTally::poll);
     connect(&m_history, &cHistory::recorded, this, &cHistoryTally::recorded);
     // Queued: the rotation is announced before the hand that caused it is
     // written, and the files are measured once it is.
@@ -69,7 +77,21 @@ void cHistoryTally::start(bool withSession) {
         job->session = m_history.session();
     m_reading = true;
     m_pending.clear();
+    m_readPercent = 0;
     post([this, job] { run(*job); });
+    m_poll.start();
+}
+
+void cHistoryTally::poll() {
+    const int percent = m_readPercent;
+    if (m_reading && !m_allTime && percent != m_percent) {
+        m_percent = percent;
+        emit progressed(percent);
+    }
+    finish();
+    exportDone();
+    if (!m_reading && m_exportsRunning == 0)
+        m_poll.stop();
 }
 
 void cHistoryTally::recorded(const cHistoryEntry& entry) {
@@ -135,15 +157,8 @@ void cHistoryTally::run(const cJob& job) {
         const int now = int((before + end) * 100 / std::max<qint64>(total, 1));
         if (now > percent) {
             percent = now;
-            QMetaObject::invokeMethod(
-                this,
-                [this, number = job.number, now] {
-                    if (number != m_readNumber || m_allTime)
-                        return;
-                    m_percent = now;
-                    emit progressed(now);
-                },
-                Qt::QueuedConnection);
+            if (m_readNumber == job.number)
+                m_readPercent = now;
             if (m_step)
                 m_step(percent);
         }
@@ -178,7 +193,6 @@ void cHistoryTally::run(const cJob& job) {
             return;
         m_result = std::move(result);
     }
-    QMetaObject::invokeMethod(this, &cHistoryTally::finish, Qt::QueuedConnection);
 }
 
 void cHistoryTally::finish() {
@@ -208,6 +222,8 @@ void cHistoryTally::finish() {
 
 void cHistoryTally::exportCsv(const QString& path) {
     const QStringList files = m_history.files();
+    ++m_exportsRunning;
+    m_poll.start();
     post([this, files, path] {
         const QByteArray csv = cHistoryExport::csv(cHistoryReader::readFiles(files).entries);
         QSaveFile file(path);
@@ -218,7 +234,6 @@ void cHistoryTally::exportCsv(const QString& path) {
             std::lock_guard lock(m_mutex);
             m_exports.emplace_back(path, error);
         }
-        QMetaObject::invokeMethod(this, &cHistoryTally::exportDone, Qt::QueuedConnection);
     });
 }
 
@@ -228,6 +243,7 @@ void cHistoryTally::exportDone() {
         std::lock_guard lock(m_mutex);
         done.swap(m_exports);
     }
+    m_exportsRunning -= int(done.size());
     for (const auto& [path, error] : done)
         emit exported(path, error);
 }

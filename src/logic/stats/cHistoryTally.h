@@ -4,6 +4,7 @@
 #include "history/cHistoryReader.h"
 
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -33,7 +34,7 @@ class cHistoryTally : public QObject {
 public:
     using AnalysisSource = std::function<const cGameAnalysis&()>;
     // Runs on the worker as a read begins (0) and at each whole percent it
-    // reaches, once that percent has been sent. Tests hold the worker in it;
+    // reaches, once the table can see that percent. Tests hold the worker in it;
     // the game passes none.
     using StepHook = std::function<void(int percent)>;
 
@@ -86,6 +87,9 @@ private:
     void work();
     void run(const cJob& job);
     void post(std::function<void()> job);
+    // The worker never calls into Qt: while it has work, the table's thread
+    // looks in on it a few times a frame's worth of time apart.
+    void poll();
     void exportDone();
 
     cHistory& m_history;
@@ -102,6 +106,8 @@ private:
     std::vector<cHistoryEntry> m_pending;
     int m_percent = 0;
     quint64 m_generation = 0;
+    int m_exportsRunning = 0;
+    QTimer m_poll;
 
     // Shared with the worker, under m_mutex.
     std::mutex m_mutex;
@@ -112,5 +118,6 @@ private:
     bool m_quit = false;
     // The read that counts; an older one stops at its next line.
     std::atomic<quint64> m_readNumber{0};
+    std::atomic<int> m_readPercent{0};
     std::thread m_worker; // last: starts once the rest is ready
 };
