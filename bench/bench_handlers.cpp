@@ -12,6 +12,7 @@
 #include "cards/cClockRandom.h"
 #include "coach/cCoachSettings.h"
 #include "windows/MainWindow.h"
+#include "windows/TableHelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,7 +126,7 @@ int main(int argc, char* argv[]) {
             bench.click("cmdReset");
         }
         bench.click(round % 2 ? "cmdMaxBet" : "cmdDeal");
-        if (window.findChild<QLabel*>(QStringLiteral("lblCoach"))->text().isEmpty()) {
+        if (window.findChild<QLabel*>(QStringLiteral("lblCoach"))->text() == coachHint()) {
             std::fprintf(stderr, "the coach shows no line at the decision\n");
             return 2;
         }

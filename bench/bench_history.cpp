@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     std::printf("Reading %zu hands   %8.3f s\n", log.entries.size(), readSeconds);
 
     timer.restart();
-    const cGameAnalysis& game = cHistoryStats::sharedAnalysis();
+    const cGameAnalysis& game = cGameAnalysis::shared();
     const double analysisSeconds = seconds(timer);
     timer.restart();
     const cStatsSummary summary = cHistoryStats::summarize(log.entries, game);

@@ -3,6 +3,7 @@
 // the bonus bet's return and how often each hand ends. With --history, the
 // figures of a history file instead, as the Statistics window shows them for
 // all time.
+#include "bankroll/MoneyText.h"
 #include "coach/cGameAnalysis.h"
 #include "history/cHistoryReader.h"
 #include "stats/StatsText.h"
@@ -37,9 +38,9 @@ void printSummary(const cStatsSummary& s, double sigma) {
     const QLocale english(QLocale::English);
     printFigure("Hands played", english.toString(s.hands));
     printFigure("Balance resets", english.toString(s.resets));
-    printFigure("Net result", StatsText::credits(s.net * 100, true));
-    printFigure("Biggest win", s.biggestWin > 0 ? StatsText::credits(s.biggestWin * 100, false)
-                                                : QStringLiteral("none"));
+    printFigure("Net result", creditsText(s.net * 100, true));
+    printFigure("Biggest win",
+                s.biggestWin > 0 ? creditsText(s.biggestWin * 100, false) : QStringLiteral("none"));
     printFigure("Won / pushed / lost", QStringLiteral("%1 / %2 / %3")
                                            .arg(english.toString(s.won), english.toString(s.pushed),
                                                 english.toString(s.lost)));
@@ -49,10 +50,10 @@ void printSummary(const cStatsSummary& s, double sigma) {
                           .arg(english.toString(s.matched), english.toString(s.decisions),
                                QString::number(100.0 * s.matchedShare(), 'f', 1))
                     : QStringLiteral("no decisions"));
-    printFigure("Cost of mistakes", StatsText::credits(s.mistakeCost.cents(), false));
-    printFigure("Luck", StatsText::credits(s.luck.cents(), true));
+    printFigure("Cost of mistakes", creditsText(s.mistakeCost.cents(), false));
+    printFigure("Luck", creditsText(s.luck.cents(), true));
     // The plot's band is two of these either side of the expectation.
-    printFigure("Luck's σ", StatsText::credits(std::llround(sigma * 100.0), false));
+    printFigure("Luck's σ", creditsText(std::llround(sigma * 100.0), false));
 }
 
 void printHandNames(const std::array<cHandNameCount, kHandRankCount>& names) {
@@ -95,7 +96,7 @@ int printHistory(const QString& path) {
                      log.fileProblems.join(QLatin1Char(' ')).toUtf8().constData());
         return 1;
     }
-    const cGameAnalysis& game = cHistoryStats::sharedAnalysis();
+    const cGameAnalysis& game = cGameAnalysis::shared();
     const auto series = cHistoryStats::balanceSeries(log.entries, game);
     printLine(QStringLiteral("History: %1").arg(path));
     printSummary(cHistoryStats::summarize(log.entries, game),

@@ -13,7 +13,7 @@ std::vector<cBalancePoint> fallingHistory() {
     cHistoryFixture f;
     for (int i = 0; i < 60; ++i)
         f.play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TT"), 100, false);
-    return cHistoryStats::balanceSeries(f.entries(), cHistoryStats::sharedAnalysis());
+    return cHistoryStats::balanceSeries(f.entries(), cGameAnalysis::shared());
 }
 
 QRgb pixelAt(const QImage& image, QPointF at) {

@@ -8,11 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <vector>
 
 namespace {
@@ -23,11 +27,12 @@ std::vector<qint16> cards(const QString& text) {
     return result;
 }
 
-// Picks a card as the player does, through the box's own list.
-void pick(QComboBox* box, const QString& name) {
-    const int index = name.isEmpty() ? 0 : box->findData(card(name));
-    QVERIFY(index >= 0);
-    box->setCurrentIndex(index);
+// Picks a card as the player does: a click on its face in the grid.
+void click(const frmCoach& coach, const QString& name) {
+    QToolButton* face = coach.face(card(name));
+    QVERIFY(face);
+    QCOMPARE(face->text(), cardText(card(name)));
+    QTest::mouseClick(face, Qt::LeftButton);
 }
 
 cGameAnalysis noAnalysis() {
@@ -114,14 +119,16 @@ private slots:
 
     void pickedCardsAreAdvised() {
         frmCoach coach(nullptr, noAnalysis);
+        coach.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&coach));
         coach.tabs()->setCurrentIndex(1);
         QCOMPARE(shown(coach, "best"), QStringLiteral("\u2014"));
-        pick(coach.cardBox(0), QStringLiteral("2c"));
-        pick(coach.cardBox(1), QStringLiteral("6c"));
-        pick(coach.cardBox(2), QStringLiteral("Jc"));
+        click(coach, QStringLiteral("2c"));
+        click(coach, QStringLiteral("6c"));
+        click(coach, QStringLiteral("Jc"));
         QVERIFY(!coach.bet1Box()->isEnabled()); // bet 1 always stands at three cards
         QCOMPARE(shown(coach, "best"), QStringLiteral("TAKE DOWN"));
-        pick(coach.cardBox(3), QStringLiteral("Ac"));
+        click(coach, QStringLiteral("Ac"));
         QVERIFY(coach.bet1Box()->isEnabled());
         coach.bet1Box()->setChecked(false);
         coach.stakeBox()->setValue(20);
@@ -136,20 +143,50 @@ private slots:
         QVERIFY(!coach.shownAdvice());
     }
 
-    void duplicatePickIsRefusedClearly() {
+    // A picked card is greyed in the grid and cannot be picked again; a
+    // click on it among the picked cards, or Clear, puts it back.
+    void pickedCardsAreGreyedAndPutBack() {
         frmCoach coach(nullptr, noAnalysis);
-        coach.pickCards(cards(QStringLiteral("Ks 7d Qh")));
-        QCOMPARE(coach.cardBox(1)->currentText(), cardText(card(QStringLiteral("7d"))));
+        coach.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&coach));
+        coach.tabs()->setCurrentIndex(1);
+        for (const char* name : {"Ks", "7d", "Qh"})
+            click(coach, QLatin1String(name));
+        QVERIFY(!coach.face(card(QStringLiteral("7d")))->isEnabled());
+        QVERIFY(coach.face(card(QStringLiteral("7h")))->isEnabled());
+        QCOMPARE(coach.pickedSlot(1)->text(), cardText(card(QStringLiteral("7d"))));
         QVERIFY(coach.shownAdvice());
-        pick(coach.cardBox(2), QStringLiteral("7d"));
-        QCOMPARE(coach.pickProblem()->text(),
-                 QStringLiteral("The 7\u2666 is picked twice: a deck holds each card once, so "
-                                "pick another."));
+        click(coach, QStringLiteral("7d")); // greyed: nothing happens
+        QCOMPARE(coach.picked(), cards(QStringLiteral("Ks 7d Qh")));
+
+        QTest::mouseClick(coach.pickedSlot(1), Qt::LeftButton);
+        QCOMPARE(coach.picked(), cards(QStringLiteral("Ks Qh")));
+        QVERIFY(coach.face(card(QStringLiteral("7d")))->isEnabled());
         QVERIFY(!coach.shownAdvice());
-        QCOMPARE(shown(coach, "ride"), QStringLiteral("\u2014"));
-        pick(coach.cardBox(2), QStringLiteral("7h"));
-        QVERIFY(coach.pickProblem()->text().isEmpty());
-        QVERIFY(coach.shownAdvice());
+        QVERIFY(coach.pickProblem()->text().startsWith(QStringLiteral("Pick three cards")));
+        QVERIFY(!coach.pickedSlot(2)->isEnabled()); // nothing there to put back
+
+        for (const char* name : {"7h", "2c", "3c"}) // the fifth click changes the fourth card
+            click(coach, QLatin1String(name));
+        QCOMPARE(coach.picked(), cards(QStringLiteral("Ks Qh 7h 3c")));
+        QVERIFY(coach.face(card(QStringLiteral("2c")))->isEnabled());
+        QCOMPARE(coach.shownAdvice()->visibleCards, 4);
+
+        QTest::mouseClick(coach.clearPicks(), Qt::LeftButton);
+        QVERIFY(coach.picked().empty());
+        for (qint16 c = 0; c < 52; ++c)
+            QVERIFY(coach.face(c)->isEnabled());
+    }
+
+    // The review hands over the cards of a decision as they were.
+    void pickCardsFromTheReview() {
+        frmCoach coach(nullptr, noAnalysis);
+        coach.pickCards(cards(QStringLiteral("2c 7d Js 4h")), false);
+        QCOMPARE(coach.tabs()->currentIndex(), 1);
+        QCOMPARE(coach.picked(), cards(QStringLiteral("2c 7d Js 4h")));
+        QVERIFY(!coach.bet1Box()->isChecked());
+        QVERIFY(!coach.face(card(QStringLiteral("Js")))->isEnabled());
+        QCOMPARE(coach.shownAdvice()->visibleCards, 4);
     }
 
     void tooFewPickedCardsAskForMore() {
@@ -165,8 +202,9 @@ private slots:
             if (w->objectName().startsWith(QStringLiteral("qt_")))
                 continue; // Qt's own parts of a control
             if (qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
-                qobject_cast<QSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-                qobject_cast<QTabWidget*>(w) || !w->objectName().isEmpty())
+                qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w) ||
+                qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTabWidget*>(w) ||
+                !w->objectName().isEmpty())
                 QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         }
     }
@@ -193,6 +231,21 @@ private slots:
         coach.hide();
         coach.show(); // once is enough
         QCOMPARE(ready.count(), 1);
+    }
+
+    // The whole game's figures show complete, without scroll bars, at the
+    // size the window opens at.
+    void wholeGameFitsTheDefaultSize() {
+        frmCoach coach(nullptr, &cGameAnalysis::compute);
+        QSignalSpy ready(&coach, &frmCoach::analysisReady);
+        coach.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&coach));
+        QVERIFY(ready.wait(20000));
+        QApplication::processEvents();
+        QPlainTextEdit* figures = coach.wholeGame();
+        QCOMPARE(figures->toPlainText().count(QLatin1Char('\n')), 18);
+        QVERIFY(!figures->horizontalScrollBar()->isVisible());
+        QVERIFY(!figures->verticalScrollBar()->isVisible());
     }
 
     // F2 at the table: the coach comes up, the keys stay at the table even

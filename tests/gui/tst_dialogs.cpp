@@ -1,8 +1,10 @@
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "cards/cPayTable.h"
 #include "dialogs/cMessageBoxMessenger.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
 #include "release/ReleaseText.h"
 
@@ -14,6 +16,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 
 namespace {
@@ -286,6 +292,49 @@ private slots:
         const int got = messenger.choose(QStringLiteral("Sure?"), choices, 2, 2);
         QVERIFY(ran);
         QCOMPARE(got, picked);
+    }
+
+    // Both pay tables, every row of the game's own table in its words, and
+    // the player's own files by their paths.
+    void howToPlayListsEveryPayLine() {
+        const frmHowToPlay::Files files{QStringLiteral("/home/p/.config/balance file.ini"),
+                                        QStringLiteral("/home/p/.config/coach.ini"),
+                                        QStringLiteral("/home/p/.local/share/game")};
+        frmHowToPlay help(files);
+        QList<QStringList> tables;
+        QTextFrame* root = help.text()->document()->rootFrame();
+        for (QTextFrame* frame : root->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame)) {
+                QStringList rows;
+                for (int r = 0; r < table->rows(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < table->columns(); ++c) {
+                        const QTextTableCell cell = table->cellAt(r, c);
+                        QTextCursor cursor = cell.firstCursorPosition();
+                        cursor.setPosition(cell.lastCursorPosition().position(),
+                                           QTextCursor::KeepAnchor);
+                        cells << cursor.selectedText();
+                    }
+                    rows << cells.join(QStringLiteral(" | "));
+                }
+                tables << rows;
+            }
+        QVERIFY(tables.size() >= 2);
+        QStringList main, bonus;
+        for (const cPayRow& row : cPayTable::rows()) {
+            main << QStringLiteral("%1 | %2 to 1").arg(QString(row.handName)).arg(row.multiplier);
+            if (row.bonus > 0)
+                bonus
+                    << QStringLiteral("%1 | %2 credits").arg(QString(row.handName)).arg(row.bonus);
+        }
+        QCOMPARE(tables[0], main);
+        QCOMPARE(tables[1], bonus);
+        const QString text = help.text()->toPlainText();
+        for (const QString& path : {files.balance, files.coach, files.historyFolder})
+            QVERIFY2(text.contains(path), qPrintable(path));
+        for (const char* key : {"F1", "F2", "F3", "F4", "Alt+D", "Alt+M", "Alt+T", "Alt+L", "Alt+R",
+                                "Alt+C", "Alt+A", "Esc", "Enter"})
+            QVERIFY2(text.contains(QLatin1String(key)), key);
     }
 };
 

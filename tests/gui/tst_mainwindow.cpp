@@ -1,3 +1,4 @@
+#include "AccessKeys.h"
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
@@ -5,7 +6,9 @@
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
 #include "coach/frmCoach.h"
+#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
+#include "files/cWindowPlaces.h"
 #include "history/cHistory.h"
 #include "history/cHistoryReader.h"
 #include "pictures/DrawnCard.h"
@@ -14,7 +17,9 @@
 #include "stats/cMistakeModel.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
+#include "windows/Fonts.h"
 #include "windows/MainWindow.h"
+#include "windows/TableHelp.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -24,12 +29,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -104,6 +113,56 @@ struct Table {
     }
     void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
 };
+
+// Every control of the table as the window placed it and the face it spoke
+// in before the layout was a class of its own, with the game's table font.
+struct LaidOut {
+    const char* name;
+    QRect place;
+    const char* face; // QFont::toString()
+};
+const LaidOut kLaidOut[] = {
+    {"hand1_0", {209, 312, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_1", {324, 312, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_2", {437, 312, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_3", {266, 56, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1_4", {381, 56, 93, 136}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblBet", {70, 59, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblLastWin", {70, 81, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblCredits", {70, 104, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblBonus", {160, 104, 65, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPairPlusBet", {283, 209, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblAnteBet", {283, 241, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPlayBet", {283, 273, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPairPlusWin", {411, 209, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblAnteWin", {411, 241, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblPlayWin", {411, 273, 49, 17}, "Arial,11.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblTxtBonus", {168, 80, 42, 15}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picPairPlusWin", {344, 208, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picAnteWin", {344, 241, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picFold2", {344, 241, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picPlayWin", {344, 273, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"picFold3", {344, 273, 49, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdReset", {48, 128, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdPairPlusUp", {112, 173, 25, 17}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdPairPlusDown", {112, 208, 25, 17}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdMaxBet", {48, 272, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdDeal", {48, 304, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdTakeDown", {48, 336, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdLetRide", {48, 368, 89, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdCashOut", {14, 480, 73, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdSpeed", {96, 480, 73, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cmdAbout", {176, 480, 73, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"chkPlayBonus", {120, 240, 17, 25}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"cboPlaySounds", {56, 421, 81, 21}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"hand1Results", {206, 368, 329, 56}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblCoach", {256, 470, 540, 43}, "MS Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+};
+
+QRect zoomed(const QRect& r, qreal factor) {
+    auto z = [factor](int v) { return int(std::lround(v * factor)); };
+    return QRect(z(r.x()), z(r.y()), z(r.width()), z(r.height()));
+}
 
 const QStringList kNothing{"2s", "7h", "9d", "Jc", "4h"};
 const QStringList kTens{"Ts", "Th", "3d", "7c", "Kh"};
@@ -297,6 +356,64 @@ private slots:
         Table t;
         t.load();
         QCOMPARE(t.get(qPrintable(name))->geometry(), pixels);
+    }
+
+    // At 1.0 every control stands and speaks as it always did; at any other
+    // zoom each measure and point size is that one times the factor, and
+    // going back to 1.0 leaves nothing of the zoom behind.
+    void layoutAtEveryZoom_data() {
+        QTest::addColumn<QList<qreal>>("zooms");
+        QTest::newRow("as designed") << QList<qreal>{1.0};
+        QTest::newRow("one and a half") << QList<qreal>{1.5};
+        QTest::newRow("double") << QList<qreal>{2.0};
+        QTest::newRow("back from double") << QList<qreal>{2.0, 1.0};
+    }
+    void layoutAtEveryZoom() {
+        QFETCH(QList<qreal>, zooms);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        installFontSubstitutions(); // as the game starts
+        installTableFont();
+        Table t;
+        MainWindow& w = t.load();
+        for (const qreal zoom : zooms)
+            QVERIFY(w.setZoom(zoom));
+        const qreal factor = zooms.back();
+        QCOMPARE(w.zoom(), factor);
+        QCOMPARE(w.size(), zoomed(QRect(0, 0, 800, 516), factor).size());
+        int named = 0;
+        for (const QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            named += !c->objectName().isEmpty() && !c->isWindow();
+        QCOMPARE(named, int(std::size(kLaidOut))); // none left out
+        for (const LaidOut& c : kLaidOut) {
+            const QWidget* control = t.get(c.name);
+            QFont face;
+            QVERIFY(face.fromString(QLatin1String(c.face)));
+            face.setPointSizeF(face.pointSizeF() * factor);
+            QCOMPARE(control->geometry(), zoomed(c.place, factor));
+            QCOMPARE(control->font().toString(), face.toString());
+        }
+    }
+
+    // A zoom the table cannot be shown at is refused and leaves it as it was,
+    // a shown result banner included.
+    void refusedZoomChangesNothing() {
+        Table t;
+        MainWindow& w = t.load();
+        QVERIFY(w.setZoom(1.5));
+        t.deal(kTens);
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        const QRect banner = t.get("hand1Results")->geometry();
+        QCOMPARE(banner.size(), QSize(494, 86)); // 329 x 57 zoomed
+        for (const qreal zoom : {0.0, -1.0, 0.25, 8.0, std::nan("")}) {
+            QVERIFY(!w.setZoom(zoom));
+            QCOMPARE(w.zoom(), 1.5);
+            QCOMPARE(w.size(), QSize(1200, 774));
+            QCOMPARE(t.get("hand1Results")->geometry(), banner);
+        }
+        QVERIFY(w.setZoom(1.0));
+        QCOMPARE(t.get("hand1Results")->geometry(), QRect(206, 368, 329, 57));
     }
 
     void dealChargesAndShowsThreeCards() {
@@ -679,13 +796,13 @@ private slots:
         auto* strip = t.get<QLabel>("lblCoach");
         t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
         t.deal({"9s", "9h", "4d", "Jc", "2h"});
-        QVERIFY(!strip->isVisible()); // on request only
+        QCOMPARE(strip->text(), coachHint()); // on request only
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->text(),
                  QStringLiteral("TAKE DOWN \u00B7 riding costs 0.30 credits \u00B7 low pair"));
         t.click("cmdLetRide"); // against the advice
-        QVERIFY(!strip->isVisible());
+        QCOMPARE(strip->text(), coachHint());
         t.click("cmdTakeDown");
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QCOMPARE(strip->text(), QStringLiteral("LAST HAND \u00B7 Nothing \u00B7 riding bet 1 "
@@ -716,7 +833,7 @@ private slots:
         QCOMPARE(coach->shownAdvice()->visibleCards, 3); // the window follows the table
         coach->modeBox()->setCurrentIndex(
             coach->modeBox()->findData(int(cCoachSettings::Mode::Off)));
-        QVERIFY(!strip->isVisible());
+        QCOMPARE(strip->text(), coachHint());
         QTest::keyClick(w.windowHandle(), Qt::Key_F1);
         QVERIFY(strip->text().startsWith(QStringLiteral("The coach is off")));
         // Saved in the coach's own file; the game's store is untouched.
@@ -895,8 +1012,11 @@ private slots:
         QCOMPARE(said("lblCredits"), QStringLiteral("235"));
         QCOMPARE(said("lblCredits", QAccessible::Description), QStringLiteral("Balance"));
         QCOMPARE(said("lblBet", QAccessible::Description), QStringLiteral("Bet"));
-        QCOMPARE(said("lblAnteBet", QAccessible::Description),
-                 QStringLiteral("Stake on bet 1, the ante spot"));
+        QCOMPARE(said("lblAnteBet", QAccessible::Description), QStringLiteral("bet 1"));
+        QCOMPARE(said("lblPlayBet", QAccessible::Description), QStringLiteral("bet 2"));
+        QCOMPARE(said("lblPairPlusBet", QAccessible::Description),
+                 QStringLiteral("bet 3 (always plays)"));
+        QCOMPARE(said("lblAnteBet"), QStringLiteral("5"));
         t.click("cmdTakeDown");
         QCOMPARE(said("picFold2"), QStringLiteral("Folded"));
         QCOMPARE(said("hand1_3"), QStringLiteral("Ace of Clubs"));
@@ -908,6 +1028,178 @@ private slots:
         QCOMPARE(said("lblLastWin", QAccessible::Description), QStringLiteral("Last win"));
         QCOMPARE(said("lblPlayWin", QAccessible::Description),
                  QStringLiteral("Payout of bet 2, the play spot"));
+    }
+
+    // Every control of the table says what it does to the player who
+    // points at it, and reads without padding to a screen reader, whatever
+    // the table shows.
+    void everyControlExplainsItself() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto check = [&](const char* moment) {
+            int controls = 0;
+            for (QWidget* control : w.findChildren<QWidget*>()) {
+                if (control->window() != &w || control->objectName().isEmpty() ||
+                    control->objectName().startsWith(QStringLiteral("qt_")))
+                    continue;
+                ++controls;
+                const QString where =
+                    control->objectName() + QStringLiteral(" ") + QLatin1String(moment);
+                QVERIFY2(!control->toolTip().isEmpty(), qPrintable(where));
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+                QVERIFY2(face, qPrintable(where));
+                const QString name = face->text(QAccessible::Name);
+                QVERIFY2(!name.isEmpty() && name == name.trimmed(),
+                         qPrintable(where + QStringLiteral(": \"") + name + QLatin1Char('"')));
+            }
+            QVERIFY(controls >= 30);
+        };
+        check("before the first hand");
+        t.deal(kTens);
+        t.click("cmdTakeDown");
+        check("at the second decision");
+        t.click("cmdLetRide");
+        check("after the hand");
+    }
+
+    // The table's own access keys are each taken once.
+    void tableAccessKeysAreUnique() {
+        Table t;
+        MainWindow& w = t.load();
+        QCOMPARE(::accessKeys(&w).keys(), (QList<QChar>{u'A', u'C', u'D', u'L', u'M', u'R', u'T'}));
+        QVERIFY2(accessKeyClashes(&w).isEmpty(), qPrintable(accessKeyClashes(&w).join(u';')));
+    }
+
+    // The strip's line is its accessible description, read through the
+    // label's accessibility interface.
+    void theCoachSpeaksToScreenReaders() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* strip = t.get<QLabel>("lblCoach");
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(strip);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Coach"));
+        QCOMPARE(face->text(QAccessible::Description), coachHint());
+        QVERIFY(strip->isVisible());
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.deal({"9s", "9h", "4d", "Jc", "2h"});
+        QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+        QCOMPARE(face->text(QAccessible::Description),
+                 QStringLiteral("TAKE DOWN \u00B7 riding costs 0.30 credits \u00B7 low pair"));
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Coach"));
+        t.click("cmdTakeDown");
+        QCOMPARE(face->text(QAccessible::Description), coachHint());
+    }
+
+    // Each new line is announced: the strip tells assistive technology that
+    // its description and name changed; the same line again is not news.
+    void aNewCoachLineIsAnnounced() {
+        static QList<std::pair<QObject*, QAccessible::Event>> heard;
+        heard.clear();
+        auto tell = [](QAccessibleEvent* event) { heard.append({event->object(), event->type()}); };
+        QLabel strip;
+        showCoachLine(&strip, QString(), tell);
+        QCOMPARE(strip.text(), coachHint());
+        heard.clear();
+        showCoachLine(&strip, QStringLiteral("RIDE \u00B7 four to a flush"), tell);
+        QCOMPARE(strip.accessibleDescription(), QStringLiteral("RIDE \u00B7 four to a flush"));
+        QCOMPARE(heard, (QList<std::pair<QObject*, QAccessible::Event>>{
+                            {&strip, QAccessible::DescriptionChanged},
+                            {&strip, QAccessible::NameChanged}}));
+        heard.clear();
+        showCoachLine(&strip, QStringLiteral("RIDE \u00B7 four to a flush"), tell);
+        QVERIFY(heard.isEmpty());
+        // Quieter than advice, so the hint never reads as advice.
+        const QColor advice = strip.palette().color(QPalette::WindowText);
+        showCoachLine(&strip, QString(), tell);
+        QVERIFY(strip.palette().color(QPalette::WindowText) != advice);
+        QCOMPARE(heard.size(), 2);
+    }
+
+    // How to play opens beside the table and names this player's own files.
+    void howToPlayNamesThePlayersFiles() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.openHowToPlay();
+        auto* help = w.findChild<frmHowToPlay*>();
+        QVERIFY(help);
+        QTRY_VERIFY(help->isVisible());
+        QVERIFY(w.screen()->availableGeometry().contains(help->frameGeometry()));
+        const QString text = help->text()->toPlainText();
+        QVERIFY(text.contains(t.settings->filePath(SettingsKeys::Application)));
+        QVERIFY(text.contains(w.coachSettings().filePath()));
+        QVERIFY(text.contains(t.dir.filePath(QStringLiteral("data"))));
+        w.openHowToPlay(); // again: the same window
+        QCOMPARE(w.findChildren<frmHowToPlay*>().size(), 1);
+    }
+
+    // F2, F3 and F4 open their windows whole on the screen, buttons and
+    // all, and each opens again where the player left it, kept in the
+    // coach's file and never in the table's.
+    void windowsFitTheScreenAndKeepTheirPlace_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("coach") << int(Qt::Key_F2) << "coach";
+        QTest::newRow("statistics") << int(Qt::Key_F3) << "statistics";
+        QTest::newRow("review") << int(Qt::Key_F4) << "review";
+    }
+    void windowsFitTheScreenAndKeepTheirPlace() {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto open = [&]() -> QWidget* {
+            QTest::keyClick(w.windowHandle(), Qt::Key(key));
+            for (QWidget* child : w.findChildren<QWidget*>())
+                if (child->isWindow() && child->isVisible())
+                    return child;
+            return nullptr;
+        };
+        QWidget* window = open();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2x%3 on a screen of %4x%5")
+                                .arg(name)
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+
+        const QRect moved(available.topLeft() + QPoint(13, 17),
+                          window->minimumSizeHint().expandedTo(window->minimumSize()) +
+                              QSize(9, 7));
+        window->move(moved.topLeft());
+        window->resize(moved.size());
+        window->close();
+        const cWindowPlaces kept(t.settings->folder());
+        QCOMPARE(kept.place(name), moved);
+        QCOMPARE(t.settings->readSetting(SettingsKeys::Application, cWindowPlaces::kGroup, name,
+                                         QStringLiteral("<none>")),
+                 QStringLiteral("<none>"));
+
+        t.window.reset(); // a new run
+        MainWindow& again = t.load();
+        again.show();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        QTest::keyClick(again.windowHandle(), Qt::Key(key));
+        QWidget* reopened = nullptr;
+        for (QWidget* child : again.findChildren<QWidget*>())
+            if (child->isWindow() && child->isVisible())
+                reopened = child;
+        QVERIFY(reopened);
+        QCOMPARE(QRect(reopened->pos(), reopened->size()), moved);
     }
 
     // Every settled hand and every reset goes to the history; F3 and F4 show
@@ -970,10 +1262,9 @@ private slots:
         const cHistoryLog after = cHistoryReader::readFiles(again.history()->files());
         QCOMPARE(after.entries.size(), std::size_t(4));
         QCOMPARE(std::get<cBalanceReset>(after.entries.back()).balance, again.table().credits());
-        QCOMPARE(cHistoryStats::balanceSeries(after.entries, cHistoryStats::sharedAnalysis())
-                     .back()
-                     .balance,
-                 qint64(again.table().credits()));
+        QCOMPARE(
+            cHistoryStats::balanceSeries(after.entries, cGameAnalysis::shared()).back().balance,
+            qint64(again.table().credits()));
     }
 
     void missingPictureIsNamedAndTheTableStaysUsable() {

@@ -147,6 +147,16 @@ private slots:
                  first.image.convertToFormat(QImage::Format_ARGB32));
     }
 
+    // Start-up gives the program's pages of its pictures back; a window
+    // opened later still finds every one of them whole.
+    void builtInPicturesReadTheSameAfterTheirPagesAreGivenBack() {
+        const QImage before = decodePicture(QStringLiteral(":/artwork/table.png"), 1.0).image;
+        QVERIFY(!before.isNull());
+        QVERIFY(releaseBuiltInPictures() > 300 * 1024);
+        QCOMPARE(decodePicture(QStringLiteral(":/artwork/table.png"), 1.0).image, before);
+        QVERIFY(!decodePicture(QStringLiteral(":/artwork/about_logo.png"), 2.0).image.isNull());
+    }
+
     void missingOrBrokenPictureIsNullWhateverItsSibling_data() {
         QTest::addColumn<QByteArray>("oneTimes"); // null: no file
         QTest::addColumn<double>("ratio");

@@ -141,7 +141,7 @@ private slots:
     void theLuckTooltipQuotesTheGamesFigures() {
         Sessions s;
         cRecordingMessenger messenger;
-        cGameAnalysis other = cHistoryStats::sharedAnalysis();
+        cGameAnalysis other = cGameAnalysis::shared();
         other.expectedNet = cFraction(-1, 20);
         other.bonusReturn = cFraction(3, 5);
         cHistoryTally tally(*s.history, [&other]() -> const cGameAnalysis& { return other; });
@@ -185,13 +185,15 @@ private slots:
         Sessions s;
         QTemporaryDir out;
         cRecordingMessenger messenger;
+        QTemporaryDir documents;
         QString answer;
         QStringList asked;
         frmStatistics window(*s.tally, messenger, nullptr,
-                             [&](const QString&, const QString& name, const QString&) {
-                                 asked << name;
+                             [&](const QString&, const QString& suggested, const QString&) {
+                                 asked << suggested;
                                  return answer;
                              });
+        window.setDocumentsFolder(documents.path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
@@ -207,7 +209,9 @@ private slots:
         QFile csv(answer);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(csv.readAll(), cHistoryExport::csv(s.history->readAll().entries));
-        QCOMPARE(asked, (QStringList{"balance.png", "let-it-ride-history.csv"}));
+        QCOMPARE(asked,
+                 (QStringList{documents.filePath(QStringLiteral("balance.png")),
+                              documents.filePath(QStringLiteral("let-it-ride-history.csv"))}));
         QVERIFY(messenger.m_messages.isEmpty());
 
         answer.clear(); // cancelled
@@ -222,6 +226,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(messenger.m_messages.size(), 2, kWait);
         QVERIFY(messenger.m_messages[1].startsWith(
             QStringLiteral("The history could not be exported to %1: ").arg(answer)));
+    }
+
+    // Without a Documents folder the dialogs start at home, never in the
+    // folder the game happens to run in.
+    void savingStartsAtHomeWithoutDocuments_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("no such folder") << true;
+        QTest::newRow("none named") << false;
+    }
+    void savingStartsAtHomeWithoutDocuments() {
+        QFETCH(bool, named);
+        Sessions s;
+        QTemporaryDir gone;
+        cRecordingMessenger messenger;
+        QString asked;
+        frmStatistics window(*s.tally, messenger, nullptr,
+                             [&](const QString&, const QString& suggested, const QString&) {
+                                 asked = suggested;
+                                 return QString();
+                             });
+        window.setDocumentsFolder(named ? gone.filePath(QStringLiteral("Documents")) : QString());
+        QVERIFY(!window.exportHistory());
+        QCOMPARE(asked, QDir::home().filePath(QStringLiteral("let-it-ride-history.csv")));
     }
 
     // Costliest first; equal costs in the order played; any column sorts.
@@ -269,8 +296,9 @@ private slots:
         QCOMPARE(review.model()->mistake(0).hand, 2);
     }
 
-    // A double-click hands the coach what the player saw at that decision.
-    void aDoubleClickPicksTheDecisionForTheCoach_data() {
+    // A double-click, or Enter on the row, hands the coach what the player
+    // saw at that decision.
+    void aDoubleClickOrEnterPicksTheDecisionForTheCoach_data() {
         QTest::addColumn<int>("row"); // sorted by cost, costliest first
         QTest::addColumn<QStringList>("cards");
         QTest::addColumn<bool>("bet1Standing");
@@ -280,7 +308,7 @@ private slots:
         QTest::newRow("second decision, bet 1 standing")
             << 2 << QStringList{"5c", "5d", "9s", "2h"} << true;
     }
-    void aDoubleClickPicksTheDecisionForTheCoach() {
+    void aDoubleClickOrEnterPicksTheDecisionForTheCoach() {
         QFETCH(int, row);
         QFETCH(QStringList, cards);
         QFETCH(bool, bet1Standing);
@@ -310,6 +338,14 @@ private slots:
             want << card(c);
         QCOMPARE(picked[0][0].value<QList<qint16>>(), want);
         QCOMPARE(picked[0][1].toBool(), bet1Standing);
+
+        // The keyboard's way: the row the click left current, then Enter.
+        table->setFocus();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(table, key);
+        QCOMPARE(picked.size(), 3);
+        QCOMPARE(picked[1], picked[0]);
+        QCOMPARE(picked[2], picked[0]);
     }
 
     // The review of all time reads the files; this session's is in memory.
@@ -339,7 +375,7 @@ private slots:
         feed(history, std::span(f.entries()).first(149));
         cWorkerGate gate;
         gate.holdAt(42);
-        cHistoryTally tally(history, &cHistoryStats::sharedAnalysis,
+        cHistoryTally tally(history, &cGameAnalysis::shared,
                             [&gate](int percent) { gate.step(percent); });
         cRecordingMessenger messenger;
         frmStatistics statistics(tally, messenger);

@@ -222,20 +222,6 @@ private slots:
                  qPrintable(advice.line(5)));
     }
 
-    void centsText_data() {
-        QTest::addColumn<qint64>("cents");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0ll << "0.00";
-        QTest::newRow("under a credit") << 30ll << "0.30";
-        QTest::newRow("negative") << -5ll << "-0.05";
-        QTest::newRow("large") << 123405ll << "1234.05";
-    }
-    void centsText() {
-        QFETCH(qint64, cents);
-        QFETCH(QString, text);
-        QCOMPARE(::centsText(cents), text);
-    }
-
     void reasons_data() {
         QTest::addColumn<QString>("visible");
         QTest::addColumn<cReason::Kind>("kind");

@@ -12,7 +12,7 @@
 
 using Mode = cCoachSettings::Mode;
 Q_DECLARE_METATYPE(Mode)
-Q_DECLARE_METATYPE(CoachAction)
+Q_DECLARE_METATYPE(Decision)
 
 namespace {
 QByteArray readAll(const QString& path) {
@@ -223,32 +223,31 @@ private slots:
     // is warned about.
     void warnsOnlyAboutCostlyMistakes_data() {
         QTest::addColumn<QString>("visible");
-        QTest::addColumn<CoachAction>("chosen");
+        QTest::addColumn<Decision>("chosen");
         QTest::addColumn<int>("stake");
         QTest::addColumn<bool>("warn");
         QTest::addColumn<int>("threshold"); // in hundredths of a credit
         QTest::addColumn<bool>("warns");
         // Riding 9-9-4 costs 0.30 credits at 5 and 0.60 at 10.
         QTest::newRow("low pair ridden at 5")
-            << "9s 9h 4d" << CoachAction::Ride << 5 << true << 50 << false;
+            << "9s 9h 4d" << Decision::Ride << 5 << true << 50 << false;
         QTest::newRow("low pair ridden at 10")
-            << "9s 9h 4d" << CoachAction::Ride << 10 << true << 50 << true;
+            << "9s 9h 4d" << Decision::Ride << 10 << true << 50 << true;
         QTest::newRow("a cost equal to the threshold")
-            << "9s 9h 4d" << CoachAction::Ride << 5 << true << 30 << true;
+            << "9s 9h 4d" << Decision::Ride << 5 << true << 30 << true;
         QTest::newRow("a cost a cent under the threshold")
-            << "9s 9h 4d" << CoachAction::Ride << 5 << true << 31 << false;
-        QTest::newRow("warnings off")
-            << "9s 9h 4d" << CoachAction::Ride << 10 << false << 50 << false;
+            << "9s 9h 4d" << Decision::Ride << 5 << true << 31 << false;
+        QTest::newRow("warnings off") << "9s 9h 4d" << Decision::Ride << 10 << false << 50 << false;
         QTest::newRow("the right choice")
-            << "9s 9h 4d" << CoachAction::TakeDown << 100 << true << 50 << false;
+            << "9s 9h 4d" << Decision::TakeDown << 100 << true << 50 << false;
         QTest::newRow("either is never a mistake")
-            << "5c 6d 7s 8h" << CoachAction::Ride << 100 << true << 0 << false;
+            << "5c 6d 7s 8h" << Decision::Ride << 100 << true << 0 << false;
         QTest::newRow("flush draw taken down")
-            << "2c 6c Jc Ac" << CoachAction::TakeDown << 5 << true << 50 << true;
+            << "2c 6c Jc Ac" << Decision::TakeDown << 5 << true << 50 << true;
     }
     void warnsOnlyAboutCostlyMistakes() {
         QFETCH(QString, visible);
-        QFETCH(CoachAction, chosen);
+        QFETCH(Decision, chosen);
         QFETCH(int, stake);
         QFETCH(bool, warn);
         QFETCH(int, threshold);

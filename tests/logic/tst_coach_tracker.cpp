@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(r.net, net);
         QCOMPARE(qint64(r.balanceAfter), 1000 + net);
         QCOMPARE(r.balanceAfter, t.table.credits());
-        QCOMPARE(r.handName, t.table.lastSettlement()->handName);
+        QCOMPARE(QString(handRankName(r.rank)), t.table.lastSettlement()->handName);
         QCOMPARE(r.paid, t.table.lastSettlement()->total);
     }
 };

@@ -59,7 +59,7 @@ void compareHands(const cHandRecord& got, const cHandRecord& want) {
         QCOMPARE(got.decisions[d].cost, want.decisions[d].cost);
         QCOMPARE(got.decisions[d].reason, want.decisions[d].reason);
     }
-    QCOMPARE(got.handName, want.handName);
+    QCOMPARE(int(got.rank), int(want.rank));
     QCOMPARE(got.paid, want.paid);
     QCOMPARE(got.net, want.net);
     QCOMPARE(got.balanceAfter, want.balanceAfter);

@@ -30,7 +30,7 @@ std::span<const cHistoryEntry> slice(const cHistoryFixture& f, int first, int co
 }
 
 const cGameAnalysis& game() {
-    return cHistoryStats::sharedAnalysis();
+    return cGameAnalysis::shared();
 }
 
 // The three ways of playing the band is checked against over every deal.

@@ -84,7 +84,7 @@ void comparePoints(const cBalancePoint& got, const cBalancePoint& want) {
 // from the same events at once.
 void compareDigest(const cHistoryDigest& digest, std::span<const cHistoryEntry> entries,
                    qint64 plotSpans = cHistoryDigest::kPlotSpans) {
-    const cGameAnalysis& game = cHistoryStats::sharedAnalysis();
+    const cGameAnalysis& game = cGameAnalysis::shared();
     compareSummaries(digest.summary(), cHistoryStats::summarize(entries, game));
     if (QTest::currentTestFailed())
         return;
@@ -169,7 +169,7 @@ qint64 handsIn(std::span<const cHistoryEntry> entries) {
 class tst_HistoryTally : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { cHistoryStats::sharedAnalysis(); }
+    void initTestCase() { cGameAnalysis::shared(); }
 
     // What the background read gives is what reading the files at once and
     // working the figures out from all their events gives.
@@ -220,7 +220,7 @@ private slots:
     void theBalanceLinesAreThinnedToWhatAPlotDraws() {
         cHistoryFixture f(1000000);
         playRandom(f, 3000, 3);
-        cHistoryDigest digest(cHistoryStats::sharedAnalysis(), 64);
+        cHistoryDigest digest(cGameAnalysis::shared(), 64);
         for (const cHistoryEntry& e : f.entries())
             digest.add(e);
         compareDigest(digest, f.entries(), 64);
@@ -248,7 +248,7 @@ private slots:
 
         cWorkerGate gate;
         gate.holdAt(holdAt);
-        cHistoryTally tally(history, &cHistoryStats::sharedAnalysis,
+        cHistoryTally tally(history, &cGameAnalysis::shared,
                             [&gate](int percent) { gate.step(percent); });
         QSignalSpy progressed(&tally, &cHistoryTally::progressed);
         tally.read();
@@ -296,7 +296,7 @@ private slots:
         cWorkerGate gate;
         if (duringTheRead)
             gate.holdAt(20);
-        cHistoryTally tally(history, &cHistoryStats::sharedAnalysis,
+        cHistoryTally tally(history, &cGameAnalysis::shared,
                             [&gate](int percent) { gate.step(percent); });
         tally.read();
         if (duringTheRead)

@@ -1,3 +1,4 @@
+#include "bankroll/MoneyText.h"
 #include "bankroll/NumberText.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
@@ -5,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 class tst_NumbersSettings : public QObject {
     Q_OBJECT
@@ -61,6 +63,44 @@ private slots:
         QCOMPARE(decimalText(-350), QStringLiteral("-350"));
         QCOMPARE(decimalText(1000), QStringLiteral("1000"));
         QCOMPARE(decimalText(0), QStringLiteral("0"));
+    }
+
+    void centsText_data() {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0ll << "0.00";
+        QTest::newRow("under a credit") << 30ll << "0.30";
+        QTest::newRow("negative") << -5ll << "-0.05";
+        QTest::newRow("large") << 123405ll << "1234.05";
+    }
+    void centsText() {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(::centsText(cents), text);
+    }
+
+    // The statistics' dress: grouped, a true minus, a plus only when asked;
+    // the most negative amount has a magnitude too.
+    void creditsText_data() {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("signedText");
+        QTest::addColumn<QString>("unsignedText");
+        QTest::newRow("zero") << 0ll << "0.00 credits"
+                              << "0.00 credits";
+        QTest::newRow("gain") << 123405ll << "+1,234.05 credits"
+                              << "1,234.05 credits";
+        QTest::newRow("loss") << -5ll << "\u22120.05 credits"
+                              << "\u22120.05 credits";
+        QTest::newRow("the bottom")
+            << std::numeric_limits<qint64>::min() << "\u221292,233,720,368,547,758.08 credits"
+            << "\u221292,233,720,368,547,758.08 credits";
+    }
+    void creditsText() {
+        QFETCH(qint64, cents);
+        QTEST(::creditsText(cents, true), "signedText");
+        QTEST(::creditsText(cents, false), "unsignedText");
+        if (cents == std::numeric_limits<qint64>::min())
+            QCOMPARE(::centsText(cents), QStringLiteral("-92233720368547758.08"));
     }
 
     void everyKeyRoundTrips_data() {

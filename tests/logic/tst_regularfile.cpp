@@ -1,4 +1,5 @@
 #include "cTestThread.h"
+#include "files/ProgramPages.h"
 #include "files/RegularFile.h"
 
 #include <QDir>
@@ -6,12 +7,65 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr qint64 kLimit = 64;
+
+constexpr qsizetype kPagesBytes = 64 * 1024;
+
+constexpr std::array<unsigned char, kPagesBytes> pattern() {
+    std::array<unsigned char, kPagesBytes> bytes{};
+    for (qsizetype i = 0; i < kPagesBytes; ++i)
+        bytes[size_t(i)] = static_cast<unsigned char>(i * 7 + 3);
+    return bytes;
+}
+
+// In the test program's read-only data, like the pictures built into the game.
+constexpr std::array<unsigned char, kPagesBytes> kProgramBytes = pattern();
+// Loaded with the program but written at run time: its pages are the
+// program's own and must never be given back.
+std::array<unsigned char, kPagesBytes> g_writableBytes = pattern();
+// Constant, but every entry is written by the loader (relocated), so the
+// file's bytes are not what the program sees.
+constexpr std::array<const unsigned char*, kPagesBytes / 8> kRelocated = [] {
+    std::array<const unsigned char*, kPagesBytes / 8> pointers{};
+    for (auto& p : pointers)
+        p = kProgramBytes.data();
+    return pointers;
+}();
+
+// Resident kilobytes of the mapping that holds address, from /proc/self/smaps.
+qint64 residentKiB(const void* address) {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const auto at = reinterpret_cast<quintptr>(address);
+    bool inside = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash > 0 && space > dash && line.indexOf(':') > space) {
+            bool ok1 = false, ok2 = false;
+            const quintptr from = line.left(dash).toULongLong(&ok1, 16);
+            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            inside = ok1 && ok2 && from <= at && at < to;
+        } else if (inside && line.startsWith("Rss:")) {
+            return line.mid(4).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return -1;
+}
+
+quint64 sum(const unsigned char* bytes, qsizetype size) {
+    quint64 total = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        total = total * 31 + bytes[i];
+    return total;
+}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -112,6 +166,36 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("is larger than 5 bytes")), qPrintable(error));
         QVERIFY(!readRegularFile(QStringLiteral(":/fixtures/none.txt"), kLimit, &error));
         QVERIFY2(error.contains(QStringLiteral("cannot be read")), qPrintable(error));
+    }
+
+    void givesBackReadOnlyPagesOfTheProgramFile() {
+        const quint64 expected = sum(pattern().data(), kPagesBytes);
+        QCOMPARE(sum(kProgramBytes.data(), kPagesBytes), expected); // now resident
+        const qint64 before = residentKiB(kProgramBytes.data());
+        const qsizetype released = releaseProgramPages(kProgramBytes.data(), kPagesBytes);
+        const qint64 after = residentKiB(kProgramBytes.data());
+        QVERIFY2(released >= kPagesBytes - 2 * 4096, qPrintable(QString::number(released)));
+        QVERIFY2(before - after >= 32,
+                 qPrintable(QStringLiteral("%1 -> %2 KiB").arg(before).arg(after)));
+        QCOMPARE(sum(kProgramBytes.data(), kPagesBytes), expected); // read again from the file
+    }
+
+    void keepsEveryOtherPage_data() {
+        QTest::addColumn<quintptr>("address");
+        static std::vector<unsigned char> heap(pattern().begin(), pattern().end());
+        QTest::newRow("heap") << quintptr(heap.data());
+        QTest::newRow("writable data") << quintptr(g_writableBytes.data());
+        QTest::newRow("relocated constants") << quintptr(kRelocated.data());
+    }
+
+    void keepsEveryOtherPage() {
+        QFETCH(quintptr, address);
+        auto* bytes = reinterpret_cast<unsigned char*>(address);
+        const qsizetype size =
+            address == quintptr(kRelocated.data()) ? qsizetype(sizeof kRelocated) : kPagesBytes;
+        const quint64 before = sum(bytes, size);
+        QCOMPARE(releaseProgramPages(bytes, size), 0);
+        QCOMPARE(sum(bytes, size), before); // giving them back would have lost them
     }
 };
 

@@ -3,7 +3,8 @@
 // Plays a few hundred hands through the real table window, with cards from a
 // fixed seed and a player who mostly follows the coach, into a history in a
 // temporary folder; grabs the table, then the Statistics window on that
-// history, as table.png and statistics.png. The run folder is the build's
+// history, as table.png and statistics.png, and the Practice window drilling
+// that history's mistakes, as practice.png. The run folder is the build's
 // run/ with the generated Cards/ and Sounds/.
 
 #include "bankroll/SettingsKeys.h"
@@ -13,6 +14,8 @@
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 #include "history/cHistory.h"
+#include "pictures/cCardManager.h"
+#include "practice/frmPractice.h"
 #include "sound/cSoundOutput.h"
 #include "stats/cHistoryTally.h"
 #include "stats/frmStatistics.h"
@@ -174,5 +177,24 @@ int main(int argc, char* argv[]) {
     while (!tally.isReady())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ok = save(statistics, out.filePath(QStringLiteral("statistics.png"))) && ok;
+
+    // Practice on the mistakes of that history: a few right answers, then a
+    // wrong one, its grade on show.
+    Deck deck;
+    buildDeck(deck);
+    cCardManager cards(QDir(runFolder).filePath(QStringLiteral("Cards")));
+    cards.init(deck);
+    frmPractice practice(std::make_shared<const cDecisionKinds>(), &cards, dataFolder,
+                         history.get(), 10, kSeed);
+    practice.setDrill(Drill::MyMistakes);
+    practice.show();
+    for (int i = 0; i < 12 && practice.shownDecision(); ++i) {
+        const bool ride = practice.session().kinds().kind(practice.shownDecision()->kind).best ==
+                          CoachAction::Ride;
+        practice.answer(ride != (i == 11) ? Decision::Ride : Decision::TakeDown);
+        if (i < 11)
+            practice.goOn();
+    }
+    ok = save(practice, out.filePath(QStringLiteral("practice.png"))) && ok;
     return ok && messenger.m_count == 0 ? 0 : 1;
 }

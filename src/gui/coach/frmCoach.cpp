@@ -1,7 +1,9 @@
 #include "frmCoach.h"
 
+#include "cards/CardNames.h"
 #include "coach/CardText.h"
 #include "coach/cCoach.h"
+#include "coach/cCoachPresenter.h"
 #include "coach/cCoachSettings.h"
 #include "table/cTable.h"
 
@@ -16,11 +18,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -29,32 +37,8 @@ namespace {
 // taken to be the platform's own doing, and handed back to the table.
 constexpr int kSettleMs = 500;
 
-const char* const kCardBoxNames[] = {"First card", "Second card", "Third card",
-                                     "Fourth card (second decision)"};
-
-QString cardsText(const cAdvice& advice) {
-    QStringList names;
-    for (int i = 0; i < advice.visibleCards; ++i)
-        names << cardText(advice.cards[std::size_t(i)]);
-    return names.join(QLatin1Char(' '));
-}
-
-QString situationText(const cAdvice& advice, qint16 stake) {
-    const QString decision = advice.visibleCards == 3
-                                 ? QStringLiteral("First decision, on bet 1")
-                                 : QStringLiteral("Second decision, on bet 2, with bet 1 %1")
-                                       .arg(advice.bet1Standing ? QStringLiteral("standing")
-                                                                : QStringLiteral("taken down"));
-    return QStringLiteral("%1 \u00B7 %2 \u00B7 %3 credits a bet")
-        .arg(decision, cardsText(advice))
-        .arg(stake);
-}
-
-// "+1887/1176 of a stake = +8.02 credits"
-QString valueText(const cFraction& value, qint64 cents) {
-    return QStringLiteral("%1 of a stake = %2%3 credits")
-        .arg(value.toSignedString(), cents > 0 ? QStringLiteral("+") : QString(), centsText(cents));
-}
+const char* const kSlotNames[] = {"First card", "Second card", "Third card",
+                                  "Fourth card (second decision)"};
 
 QLabel* makeValueLabel(QWidget* parent, const char* objectName, const QString& accessibleName) {
     auto* label = new QLabel(QStringLiteral("\u2014"), parent);
@@ -103,34 +87,46 @@ void frmCoach::buildControls() {
 
     auto* picker = new QWidget(m_tabs);
     auto* grid = new QGridLayout(picker);
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QComboBox(picker);
-        box->setObjectName(QStringLiteral("card%1").arg(i + 1));
-        box->setAccessibleName(QLatin1String(kCardBoxNames[i]));
-        box->addItem(QStringLiteral("\u2014"), -1);
-        for (qint16 c = 0; c < 52; ++c)
-            box->addItem(cardText(c), c);
-        grid->addWidget(box, 0, i);
-        connect(box, &QComboBox::currentIndexChanged, this, &frmCoach::updatePicked);
-        m_cardBoxes[std::size_t(i)] = box;
+    grid->addLayout(buildCardGrid(picker), 0, 0, 1, 4);
+    auto* slotsRow = new QHBoxLayout;
+    auto* slotsLabel = new QLabel(QStringLiteral("Picked (click one to put it back):"), picker);
+    slotsRow->addWidget(slotsLabel);
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        auto* slot = new QToolButton(picker);
+        slot->setObjectName(QStringLiteral("picked%1").arg(i + 1));
+        slot->setMinimumWidth(44);
+        slotsRow->addWidget(slot);
+        connect(slot, &QToolButton::clicked, this, [this, i] { unpick(i); });
+        m_slots[i] = slot;
     }
+    m_clearPicks = new QPushButton(QStringLiteral("C&lear"), picker);
+    m_clearPicks->setObjectName(QStringLiteral("clearPicks"));
+    m_clearPicks->setAccessibleName(QStringLiteral("Put back every picked card"));
+    m_clearPicks->setAutoDefault(false);
+    slotsRow->addWidget(m_clearPicks);
+    slotsRow->addStretch();
+    grid->addLayout(slotsRow, 1, 0, 1, 4);
+    connect(m_clearPicks, &QPushButton::clicked, this, [this] {
+        m_picked.clear();
+        updatePicked();
+    });
     m_bet1Box = new QCheckBox(QStringLiteral("Bet &1 still stands"), picker);
     m_bet1Box->setObjectName(QStringLiteral("bet1Standing"));
     m_bet1Box->setAccessibleName(QStringLiteral("Bet 1 still stands"));
     m_bet1Box->setChecked(true);
-    grid->addWidget(m_bet1Box, 1, 0, 1, 2);
+    grid->addWidget(m_bet1Box, 2, 0, 1, 2);
     m_stakeBox = new QSpinBox(picker);
     m_stakeBox->setObjectName(QStringLiteral("stake"));
     m_stakeBox->setAccessibleName(QStringLiteral("Stake of one bet in credits"));
     m_stakeBox->setRange(cTable::kMinBet, cTable::kMaxBet);
     m_stakeBox->setSingleStep(cTable::kBetStep);
     m_stakeBox->setSuffix(QStringLiteral(" credits a bet"));
-    grid->addWidget(m_stakeBox, 1, 2, 1, 2);
+    grid->addWidget(m_stakeBox, 2, 2, 1, 2);
     m_pickProblem = new QLabel(picker);
     m_pickProblem->setObjectName(QStringLiteral("pickProblem"));
     m_pickProblem->setAccessibleName(QStringLiteral("About the picked cards"));
     m_pickProblem->setWordWrap(true);
-    grid->addWidget(m_pickProblem, 2, 0, 1, 4);
+    grid->addWidget(m_pickProblem, 3, 0, 1, 4);
     m_tabs->addTab(picker, QStringLiteral("&Pick cards"));
     connect(m_bet1Box, &QCheckBox::toggled, this, &frmCoach::updatePicked);
     connect(m_stakeBox, &QSpinBox::valueChanged, this, &frmCoach::updatePicked);
@@ -205,7 +201,48 @@ void frmCoach::buildControls() {
     gameLayout->addWidget(m_wholeGame);
     layout->addWidget(gameBox, 1);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setAutoDefault(false);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
     setMinimumWidth(560);
+    openToShowTheWholeGame();
+}
+
+void frmCoach::openToShowTheWholeGame() {
+    // The zeros of an empty analysis have the real report's lines; the real
+    // figures have more digits, which the slack makes room for.
+    constexpr int kDigitSlack = 8;
+    const QStringList sample = cGameAnalysis{}.report();
+    const QFontMetrics metrics(m_wholeGame->font());
+    int widest = 0;
+    for (const QString& line : sample)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    widest += metrics.horizontalAdvance(QString(kDigitSlack, QLatin1Char('0')));
+    const int margins =
+        2 * (m_wholeGame->frameWidth() + int(m_wholeGame->document()->documentMargin()) + 2);
+    const QSize needed(widest + margins, metrics.lineSpacing() * int(sample.size() + 1) + margins);
+    // The window opens at the size the figures need, the extra going to
+    // them (they have the layout's stretch); the player, or a small screen,
+    // may still make it smaller, and the figures then scroll.
+    // Across, the figures need their width inside the window's and their
+    // box's margins; down, their extra height adds to the window's.
+    const QWidget* box = m_wholeGame->parentWidget();
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins inner = box->layout()->contentsMargins();
+    const int across = needed.width() + outer.left() + outer.right() + inner.left() +
+                       inner.right() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int extraDown = std::max(0, needed.height() - m_wholeGame->sizeHint().height());
+    const QSize hint = sizeHint();
+    resize(std::max(hint.width(), across), hint.height() + extraDown);
 }
 
 QLabel* frmCoach::valueLabel(const char* name) const {
@@ -271,12 +308,51 @@ bool frmCoach::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmCoach::pickCards(std::span<const qint16> cards, bool bet1Standing) {
-    for (std::size_t i = 0; i < m_cardBoxes.size(); ++i) {
-        QComboBox* box = m_cardBoxes[i];
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(i < cards.size() ? box->findData(cards[i]) : 0);
+QGridLayout* frmCoach::buildCardGrid(QWidget* parent) {
+    // A suit to a row, ace to king, as the cards lie in a fresh deck.
+    auto* grid = new QGridLayout;
+    grid->setSpacing(2);
+    for (qint16 c = 0; c < 52; ++c) {
+        auto* face = new QToolButton(parent);
+        face->setObjectName(QStringLiteral("face%1").arg(c));
+        face->setText(cardText(c));
+        face->setAccessibleName(spokenCardName(c));
+        face->setMinimumWidth(34);
+        face->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (c / 13 == 1 || c / 13 == 2) { // hearts and diamonds
+            QPalette pal = face->palette();
+            pal.setColor(QPalette::ButtonText, QColor(0xC0, 0x00, 0x00));
+            face->setPalette(pal);
+        }
+        grid->addWidget(face, c / 13, c % 13);
+        connect(face, &QToolButton::clicked, this, [this, c] { pick(c); });
+        m_faces[std::size_t(c)] = face;
     }
+    return grid;
+}
+
+void frmCoach::pick(qint16 card) {
+    if (std::find(m_picked.begin(), m_picked.end(), card) != m_picked.end())
+        return; // greyed out; a deck holds each card once
+    // With four picked, the fourth is the one to change.
+    if (m_picked.size() == m_slots.size())
+        m_picked.pop_back();
+    m_picked.push_back(card);
+    updatePicked();
+}
+
+void frmCoach::unpick(std::size_t slot) {
+    if (slot < m_picked.size())
+        m_picked.erase(m_picked.begin() + std::ptrdiff_t(slot));
+    updatePicked();
+}
+
+void frmCoach::pickCards(std::span<const qint16> cards, bool bet1Standing) {
+    m_picked.clear();
+    for (const qint16 c : cards)
+        if (c >= 0 && c < 52 && m_picked.size() < m_slots.size() &&
+            std::find(m_picked.begin(), m_picked.end(), c) == m_picked.end())
+            m_picked.push_back(c);
     const QSignalBlocker quiet(m_bet1Box);
     m_bet1Box->setChecked(bet1Standing);
     m_tabs->setCurrentIndex(1);
@@ -284,41 +360,33 @@ void frmCoach::pickCards(std::span<const qint16> cards, bool bet1Standing) {
 }
 
 void frmCoach::updatePicked() {
-    std::vector<qint16> picked;
-    for (const QComboBox* box : m_cardBoxes) {
-        const int card = box->currentData().toInt();
-        if (card >= 0)
-            picked.push_back(qint16(card));
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        const bool filled = i < m_picked.size();
+        m_slots[i]->setText(filled ? cardText(m_picked[i]) : QStringLiteral("\u2014"));
+        m_slots[i]->setEnabled(filled);
+        m_slots[i]->setAccessibleName(
+            filled ? QStringLiteral("%1: %2, click to put it back")
+                         .arg(QLatin1String(kSlotNames[i]), spokenCardName(m_picked[i]))
+                   : QStringLiteral("%1: none").arg(QLatin1String(kSlotNames[i])));
     }
+    for (qint16 c = 0; c < 52; ++c)
+        m_faces[std::size_t(c)]->setEnabled(std::find(m_picked.begin(), m_picked.end(), c) ==
+                                            m_picked.end());
+    m_clearPicks->setEnabled(!m_picked.empty());
     m_pickedAdvice.reset();
     m_pickedProblem.clear();
-    m_bet1Box->setEnabled(picked.size() == 4);
-    for (std::size_t i = 0; i < picked.size() && m_pickedProblem.isEmpty(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (picked[i] == picked[j]) {
-                m_pickedProblem = QStringLiteral("The %1 is picked twice: a deck holds each card "
-                                                 "once, so pick another.")
-                                      .arg(cardText(picked[i]));
-                break;
-            }
-    if (m_pickedProblem.isEmpty() && !cCoach::checkCards(picked).isEmpty())
+    m_bet1Box->setEnabled(m_picked.size() == 4);
+    if (!cCoach::checkCards(m_picked).isEmpty())
         m_pickedProblem = QStringLiteral("Pick three cards for the first decision, or four for "
                                          "the second.");
-    if (m_pickedProblem.isEmpty())
-        m_pickedAdvice = cCoach::advise(picked, m_bet1Box->isChecked());
+    else
+        m_pickedAdvice = cCoach::advise(m_picked, m_bet1Box->isChecked());
     m_pickProblem->setText(m_pickedProblem);
     updateShown();
 }
 
 void frmCoach::updateShown() {
-    if (!m_tableAdvice) {
-        m_tableHand->setText(QStringLiteral("No decision at the table yet. Deal a hand, or pick "
-                                            "cards of your own."));
-    } else {
-        m_tableHand->setText((m_tableHandOver ? QStringLiteral("Last decision of the hand: %1")
-                                              : QStringLiteral("On the table: %1"))
-                                 .arg(cardsText(*m_tableAdvice)));
-    }
+    m_tableHand->setText(cCoachPresenter::tableHandText(m_tableAdvice, m_tableHandOver));
     if (m_tabs->currentIndex() == 0)
         showAdvice(m_tableAdvice, m_tableStake, QString());
     else
@@ -335,21 +403,14 @@ void frmCoach::showAdvice(const std::optional<cAdvice>& advice, qint16 stake,
             label->setText(none);
         return;
     }
-    const cAdvice& a = *advice;
-    m_situation->setText(situationText(a, stake));
-    m_ride->setText(valueText(a.rideValue(), a.rideCents(stake)));
-    m_takeDown->setText(valueText(a.takeDownValue(), a.takeDownCents(stake)));
-    m_best->setText(QString(coachActionWord(a.best)));
-    if (a.best == CoachAction::Either) {
-        m_cost->setText(QStringLiteral("nothing: both choices are worth the same"));
-    } else {
-        m_cost->setText(QStringLiteral("%1 %2 credits (%3 of a stake)")
-                            .arg(a.best == CoachAction::Ride ? QStringLiteral("taking down")
-                                                             : QStringLiteral("riding"),
-                                 centsText(a.costCents(stake)), a.cost().toString()));
-    }
-    m_reason->setText(a.reason.text());
-    m_line->setText(a.line(stake));
+    const cAdviceTexts texts = cCoachPresenter::adviceTexts(*advice, stake);
+    m_situation->setText(texts.situation);
+    m_ride->setText(texts.ride);
+    m_takeDown->setText(texts.takeDown);
+    m_best->setText(texts.best);
+    m_cost->setText(texts.cost);
+    m_reason->setText(texts.reason);
+    m_line->setText(texts.line);
 }
 
 void frmCoach::showEvent(QShowEvent* event) {

@@ -11,16 +11,20 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class cCoachSettings;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QThread;
+class QToolButton;
 
 // The coach's window: the exact worth of riding and of taking down, for the
 // hand on the table or for cards the player picks, with the reason, and the
@@ -33,7 +37,7 @@ public:
     // first time the window is shown. Tests may pass a source of their own.
     using AnalysisSource = std::function<cGameAnalysis()>;
 
-    explicit frmCoach(QWidget* parent = nullptr, AnalysisSource analysis = &cGameAnalysis::compute);
+    explicit frmCoach(QWidget* parent = nullptr, AnalysisSource analysis = &cGameAnalysis::shared);
     ~frmCoach() override;
 
     // The decision in front of the player: three or four visible cards,
@@ -62,7 +66,11 @@ public:
     std::optional<cAdvice> shownAdvice() const { return m_shown; }
     bool analysisShown() const { return m_analysisShown; }
     QTabWidget* tabs() const { return m_tabs; }
-    QComboBox* cardBox(int index) const { return m_cardBoxes[std::size_t(index)]; }
+    // The face of a card (0..51) in the grid, and the row of picked cards.
+    QToolButton* face(qint16 card) const { return m_faces[std::size_t(card)]; }
+    QToolButton* pickedSlot(int index) const { return m_slots[std::size_t(index)]; }
+    QPushButton* clearPicks() const { return m_clearPicks; }
+    const std::vector<qint16>& picked() const { return m_picked; }
     QCheckBox* bet1Box() const { return m_bet1Box; }
     QSpinBox* stakeBox() const { return m_stakeBox; }
     QLabel* pickProblem() const { return m_pickProblem; }
@@ -86,6 +94,10 @@ protected:
 
 private:
     void buildControls();
+    QGridLayout* buildCardGrid(QWidget* parent);
+    void openToShowTheWholeGame();
+    void pick(qint16 card);
+    void unpick(std::size_t slot);
     void updatePicked();
     void updateShown();
     void showAdvice(const std::optional<cAdvice>& advice, qint16 stake, const QString& problem);
@@ -113,7 +125,10 @@ private:
 
     QTabWidget* m_tabs = nullptr;
     QLabel* m_tableHand = nullptr;
-    std::array<QComboBox*, 4> m_cardBoxes{};
+    std::array<QToolButton*, 52> m_faces{};
+    std::array<QToolButton*, 4> m_slots{};
+    QPushButton* m_clearPicks = nullptr;
+    std::vector<qint16> m_picked; // in the order clicked
     QCheckBox* m_bet1Box = nullptr;
     QSpinBox* m_stakeBox = nullptr;
     QLabel* m_pickProblem = nullptr;

@@ -1,9 +1,14 @@
 #include "PictureLoader.h"
 
+#include "files/ProgramPages.h"
 #include "files/RegularFile.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImageReader>
+#include <QResource>
+
+#include <algorithm>
 
 QString twiceSizePath(const QString& path) {
     // Only a dot in the file name starts its extension, never one in a folder.
@@ -93,4 +98,22 @@ cDecodedPicture decodePicture(const QString& path, qreal devicePixelRatio) {
 
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio) {
     return QPixmap::fromImage(decodePicture(path, devicePixelRatio).image);
+}
+
+qsizetype releaseBuiltInPictures() {
+    // They are compiled in one after another, so one span holds them all:
+    // given back at once, none of its pages is mapped in again when the
+    // system maps a file in blocks larger than a page.
+    const uchar* first = nullptr;
+    const uchar* end = nullptr;
+    QDirIterator pictures(QStringLiteral(":/artwork"), QDir::Files, QDirIterator::Subdirectories);
+    while (pictures.hasNext()) {
+        const QResource picture(pictures.next());
+        const uchar* data = picture.data();
+        if (!data)
+            continue;
+        first = first ? std::min(first, data) : data;
+        end = std::max(end, data + picture.size());
+    }
+    return first ? releaseProgramPages(first, end - first) : 0;
 }

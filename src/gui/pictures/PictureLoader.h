@@ -23,3 +23,9 @@ cDecodedPicture decodePicture(const QString& path, qreal devicePixelRatio);
 
 // decodePicture() as a pixmap, for the interface thread.
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio);
+
+// Gives back the program's pages that hold the pictures built into it, once
+// start-up has decoded the ones it shows: those bytes are never read again
+// unless a window opened later needs one, which then reads it as before.
+// Returns the number of bytes given back.
+qsizetype releaseBuiltInPictures();

@@ -1,5 +1,6 @@
 #include "cMistakeModel.h"
 
+#include "bankroll/MoneyText.h"
 #include "coach/CardText.h"
 #include "coach/cAdvice.h"
 #include "history/cHistoryExport.h"
@@ -44,10 +45,7 @@ QString columnText(const cMistake& m, int column) {
 cMistakeModel::cMistakeModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 QString cMistakeModel::cardsText(const cMistake& mistake) {
-    QStringList names;
-    for (int i = 0; i < mistake.visibleCards; ++i)
-        names << cardText(mistake.cards[std::size_t(i)]);
-    return names.join(QLatin1Char(' '));
+    return ::cardsText(std::span(mistake.cards).first(std::size_t(mistake.visibleCards)));
 }
 
 void cMistakeModel::setMistakes(std::vector<cMistake> mistakes) {

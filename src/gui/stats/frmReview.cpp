@@ -1,5 +1,6 @@
 #include "frmReview.h"
 
+#include "bankroll/MoneyText.h"
 #include "cMistakeModel.h"
 #include "stats/StatsText.h"
 #include "stats/cHistoryTally.h"
@@ -48,7 +49,8 @@ frmReview::frmReview(cHistoryTally& tally, QWidget* parent)
     m_table->horizontalHeader()->setResizeContentsPrecision(0);
     m_table->verticalHeader()->setResizeContentsPrecision(0);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setToolTip(QStringLiteral("Double-click a decision to see it in the coach"));
+    m_table->setToolTip(
+        QStringLiteral("Double-click a decision, or press Enter on it, to see it in the coach"));
     layout->addWidget(m_table, 1);
 
     m_summary = new QLabel(this);
@@ -69,6 +71,13 @@ frmReview::frmReview(cHistoryTally& tally, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // Enter on a row does what a double-click does; the table alone would
+    // leave it to the style whether Enter activates anything.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), m_table);
+        open->setContext(Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this, [this] { picked(m_table->currentIndex()); });
+    }
     resize(900, 520);
 }
 
@@ -108,10 +117,10 @@ void frmReview::list() {
     QString text = count == 0 ? QStringLiteral("Every decision was as the coach advised.")
                    : count == 1
                        ? QStringLiteral("1 decision differed from the coach's, costing %1.")
-                             .arg(StatsText::credits(cents, false))
+                             .arg(creditsText(cents, false))
                        : QStringLiteral("%1 decisions differed from the coach's, costing %2.")
                              .arg(count)
-                             .arg(StatsText::credits(cents, false));
+                             .arg(creditsText(cents, false));
     if (scope == AllTime && !m_tally.problemText().isEmpty())
         text += QLatin1Char(' ') + m_tally.problemText();
     m_summary->setText(text);

@@ -12,7 +12,7 @@ class cMistakeModel;
 
 // The mistake review (F4): every decision that differed from the coach's,
 // with the cards, both choices, the cost and the reason; the costliest first,
-// sortable by any column. A double-click hands the decision to the coach.
+// sortable by any column. A double-click or Enter hands the decision to the coach.
 // Opens at once from the tally of the history it shares with the statistics,
 // saying how far the first read has come until it is complete.
 class frmReview : public QWidget {

@@ -1,14 +1,18 @@
 #include "frmStatistics.h"
 
+#include "bankroll/MoneyText.h"
 #include "cBalancePlot.h"
 #include "coach/HandRank.h"
 #include "dialogs/cMessenger.h"
 #include "history/cHistory.h"
+#include "history/cHistoryExport.h"
+#include "practice/cPracticeAccuracyPlot.h"
 #include "stats/StatsText.h"
 #include "stats/cHistoryTally.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,7 +55,8 @@ void fitTable(QTableWidget* table) {
 frmStatistics::frmStatistics(cHistoryTally& tally, cMessenger& messenger, QWidget* parent,
                              FileChooser chooser)
     : QWidget(parent, Qt::Window), m_tally(tally), m_messenger(messenger),
-      m_chooser(std::move(chooser)) {
+      m_chooser(std::move(chooser)),
+      m_documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     buildControls();
@@ -124,7 +129,7 @@ void frmStatistics::buildControls() {
     auto* plotBox = new QGroupBox(QStringLiteral("Balance"), this);
     auto* plotLayout = new QVBoxLayout(plotBox);
     auto* scopeRow = new QHBoxLayout;
-    auto* scopeLabel = new QLabel(QStringLiteral("&Show:"), plotBox);
+    auto* scopeLabel = new QLabel(QStringLiteral("S&how:"), plotBox);
     m_plotScope = new QComboBox(plotBox);
     m_plotScope->setObjectName(QStringLiteral("plotScope"));
     m_plotScope->setAccessibleName(QStringLiteral("Hands shown in the plot"));
@@ -138,6 +143,10 @@ void frmStatistics::buildControls() {
     m_plot = new cBalancePlot(plotBox);
     plotLayout->addWidget(m_plot, 1);
     layout->addWidget(plotBox, 1);
+    auto* accuracyBox = new QGroupBox(QStringLiteral("Decisions right, day by day"), this);
+    m_practicePlot = new cPracticeAccuracyPlot(accuracyBox);
+    (new QVBoxLayout(accuracyBox))->addWidget(m_practicePlot);
+    layout->addWidget(accuracyBox);
     connect(m_plotScope, &QComboBox::currentIndexChanged, this, &frmStatistics::showPlot);
 
     m_notice = new QLabel(this);
@@ -177,6 +186,7 @@ void frmStatistics::buildControls() {
 void frmStatistics::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_tally.read();
+    m_practicePlot->loadPractice(QFileInfo(m_tally.history().filePath()).absolutePath());
     refresh();
 }
 
@@ -224,6 +234,7 @@ void frmStatistics::refresh() {
     fitTable(m_figures);
     fitTable(m_handNames);
     showPlot();
+    m_practicePlot->setTableDays(m_tally.allTime().tableAccuracy());
 
     QStringList notes;
     if (!m_tally.problemText().isEmpty())
@@ -240,9 +251,9 @@ void frmStatistics::showFigures(int column, const cStatsSummary& s) {
         m_figures->item(row, column)->setText(text);
     };
     set(Hands, english.toString(s.hands));
-    set(Net, StatsText::credits(s.net * 100, true));
-    set(BiggestWin, s.biggestWin > 0 ? StatsText::credits(s.biggestWin * 100, false)
-                                     : QStringLiteral("\u2014"));
+    set(Net, creditsText(s.net * 100, true));
+    set(BiggestWin,
+        s.biggestWin > 0 ? creditsText(s.biggestWin * 100, false) : QStringLiteral("\u2014"));
     set(WonPushedLost,
         QStringLiteral("%1 / %2 / %3")
             .arg(english.toString(s.won), english.toString(s.pushed), english.toString(s.lost)));
@@ -251,8 +262,8 @@ void frmStatistics::showFigures(int column, const cStatsSummary& s) {
                            .arg(english.toString(s.matched), english.toString(s.decisions),
                                 QString::number(100.0 * s.matchedShare(), 'f', 1))
                      : QStringLiteral("\u2014"));
-    set(MistakeCost, StatsText::credits(s.mistakeCost.cents(), false));
-    set(Luck, StatsText::credits(s.luck.cents(), true));
+    set(MistakeCost, creditsText(s.mistakeCost.cents(), false));
+    set(Luck, creditsText(s.luck.cents(), true));
 }
 
 void frmStatistics::showPlot() {
@@ -262,12 +273,20 @@ void frmStatistics::showPlot() {
     m_plot->setPoints((session ? m_tally.session() : m_tally.allTime()).balancePoints());
 }
 
+QString frmStatistics::saveFolder() const {
+    // A bare file name would start the dialog in the folder the game was
+    // started from, which is the program's own when started from the menu.
+    if (!m_documents.isEmpty() && QDir(m_documents).exists())
+        return QDir(m_documents).absolutePath();
+    return QDir::homePath();
+}
+
 QString frmStatistics::chooseFile(const QString& caption, const QString& name,
                                   const QString& filter) {
+    const QString suggested = QDir(saveFolder()).filePath(name);
     if (m_chooser)
-        return m_chooser(caption, name, filter);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(this, caption, QDir(folder).filePath(name), filter);
+        return m_chooser(caption, suggested, filter);
+    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
 }
 
 bool frmStatistics::savePlot() {

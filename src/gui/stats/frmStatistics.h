@@ -11,6 +11,7 @@ class QPushButton;
 class QTableWidget;
 class cBalancePlot;
 class cHistoryTally;
+class cPracticeAccuracyPlot;
 class cMessenger;
 
 // The Statistics window (F3): the figures of this session and of all time,
@@ -21,8 +22,8 @@ class cMessenger;
 class frmStatistics : public QWidget {
     Q_OBJECT
 public:
-    // Asks where to save (a caption, a suggested file name and a filter);
-    // empty for "cancelled". Tests answer without a dialog.
+    // Asks where to save (a caption, the suggested file's full path and a
+    // filter); empty for "cancelled". Tests answer without a dialog.
     using FileChooser =
         std::function<QString(const QString& caption, const QString& name, const QString& filter)>;
 
@@ -40,6 +41,10 @@ public:
     // "Export…": false when cancelled; the file is written in the
     // background, and the player is told if it fails.
     bool exportHistory();
+    // Where the save dialogs start: the player's Documents folder, or home
+    // when there is none. Tests pass a folder of their own.
+    void setDocumentsFolder(const QString& folder) { m_documents = folder; }
+    QString saveFolder() const;
 
     QTableWidget* figures() const { return m_figures; }
     QTableWidget* handNames() const { return m_handNames; }
@@ -64,11 +69,13 @@ private:
     cHistoryTally& m_tally;
     cMessenger& m_messenger;
     FileChooser m_chooser;
+    QString m_documents;
 
     QTableWidget* m_figures = nullptr;
     QTableWidget* m_handNames = nullptr;
     QComboBox* m_plotScope = nullptr;
     cBalancePlot* m_plot = nullptr;
+    cPracticeAccuracyPlot* m_practicePlot = nullptr;
     QLabel* m_notice = nullptr;
     QLabel* m_handNamesNote = nullptr;
     QLabel* m_progress = nullptr;

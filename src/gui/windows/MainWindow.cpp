@@ -1,23 +1,28 @@
 #include "MainWindow.h"
 
-#include "Twips.h"
+#include "TableHelp.h"
+#include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
+#include "cTableLayout.h"
 #include "cValueLabel.h"
+#include "cWindowPlacer.h"
 #include "cards/CardNames.h"
 #include "cards/HandNames.h"
+#include "coach/cCoachPresenter.h"
 #include "coach/cCoachSettings.h"
 #include "coach/cCoachTracker.h"
-#include "coach/cVerdict.h"
 #include "coach/frmCoach.h"
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
+#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
 #include "history/cHistory.h"
 #include "history/cHistorySettings.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
 #include "pictures/cPictureDecoder.h"
+#include "practice/frmPractice.h"
 #include "release/ReleaseText.h"
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
@@ -52,16 +57,8 @@ const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
-constexpr int kResultWidth = 4935;
 // The table's moment a button was pressed in (see handleClick).
 constexpr char kPressedAt[] = "lirPressedAt";
-constexpr int kResultHeight = 855;
-
-// Places in twips: left, top, width, height.
-struct Place {
-    int left, top, width, height;
-    QRect pixels() const { return twipsRect(left, top, width, height); }
-};
 
 void setFelt(QWidget* widget) {
     // Buttons paint their background in the Button role, other widgets in
@@ -74,11 +71,10 @@ void setFelt(QWidget* widget) {
     widget->setPalette(pal);
 }
 
-QLabel* makePicture(QWidget* parent, const QString& name, const Place& place,
-                    const QString& resource = {}, const QString& meaning = {}) {
+QLabel* makePicture(QWidget* parent, const QString& name, const QString& resource = {},
+                    const QString& meaning = {}) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
-    picture->setGeometry(place.pixels());
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
     setFelt(picture);
     if (!resource.isEmpty())
@@ -114,7 +110,6 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
             windowIcon.addPixmap(loadPicture(icon, devicePixelRatioF()));
         setWindowIcon(windowIcon);
     }
-    setFixedSize(800, 516);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
@@ -131,7 +126,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
                          &QDateTime::currentDateTimeUtc, this);
         // Read once a session in the background, for both F3 and F4.
         m_historyTally =
-            new cHistoryTally(*m_history, &cHistoryStats::sharedAnalysis, {}, m_history);
+            new cHistoryTally(*m_history, &cGameAnalysis::shared, {}, m_history);
         connect(m_coachTracker, &cCoachTracker::handJudged, m_history, &cHistory::record);
         connect(&m_table, &cTable::balanceReset, m_history, &cHistory::recordReset);
         // Said once, after the hand that could not be written has settled.
@@ -141,6 +136,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
             Qt::QueuedConnection);
     }
     buildControls();
+    applyTableHelp(this);
     connectTable();
 }
 
@@ -154,6 +150,15 @@ QString MainWindow::soundsFolder() const {
     return QDir(m_services.assetFolder).filePath(QStringLiteral("Sounds"));
 }
 
+bool MainWindow::setZoom(qreal factor) {
+    if (!m_layout.apply(*this, factor))
+        return false;
+    // A banner shown keeps its own size, a little taller than its box.
+    if (!m_resultBanner.isNull())
+        m_hand1Results->resize(m_layout.resultBannerSize());
+    return true;
+}
+
 qint16 MainWindow::soundLevel() const {
     return m_sounds ? m_sounds->level() : qint16(0);
 }
@@ -161,13 +166,8 @@ qint16 MainWindow::soundLevel() const {
 void MainWindow::buildControls() {
     // The five cards come first in the focus order, so the window opens with
     // no button focused: Enter and Space click nothing until the player moves.
-    constexpr std::array<Place, kHandSize> cardPlaces{{{3130, 4680, 1395, 2040},
-                                                       {4860, 4680, 1395, 2040},
-                                                       {6550, 4680, 1395, 2040},
-                                                       {3990, 840, 1395, 2040},
-                                                       {5720, 840, 1395, 2040}}};
     for (int i = 0; i < kHandSize; ++i) {
-        m_hand1[i] = makePicture(this, QStringLiteral("hand1_%1").arg(i), cardPlaces[i]);
+        m_hand1[i] = makePicture(this, QStringLiteral("hand1_%1").arg(i));
         m_hand1[i]->setFocusPolicy(Qt::TabFocus);
     }
 
@@ -176,50 +176,23 @@ void MainWindow::buildControls() {
     struct ValueLabel {
         cValueLabel* MainWindow::*member;
         const char* name;
-        const char* caption;
-        Place place;
         const char* meaning;
     };
     const ValueLabel valueLabels[] = {
-        {&MainWindow::m_lblBet, "lblBet", "0", {1050, 885, 975, 255}, "Bet"},
-        {&MainWindow::m_lblLastWin, "lblLastWin", " - ", {1050, 1215, 975, 255}, "Last win"},
-        {&MainWindow::m_lblCredits, "lblCredits", "0000", {1050, 1560, 975, 255}, "Balance"},
-        {&MainWindow::m_lblBonus, "lblBonus", "0000", {2400, 1560, 975, 255}, "Bonus"},
-        {&MainWindow::m_lblPairPlusBet,
-         "lblPairPlusBet",
-         "5",
-         {4250, 3135, 735, 255},
-         "Stake on bet 3, the pair plus spot"},
-        {&MainWindow::m_lblAnteBet,
-         "lblAnteBet",
-         "5",
-         {4250, 3615, 735, 255},
-         "Stake on bet 1, the ante spot"},
-        {&MainWindow::m_lblPlayBet,
-         "lblPlayBet",
-         "5",
-         {4250, 4095, 735, 255},
-         "Stake on bet 2, the play spot"},
-        {&MainWindow::m_lblPairPlusWin,
-         "lblPairPlusWin",
-         "000",
-         {6160, 3135, 735, 255},
-         "Payout of bet 3, the pair plus spot"},
-        {&MainWindow::m_lblAnteWin,
-         "lblAnteWin",
-         "000",
-         {6160, 3615, 735, 255},
-         "Payout of bet 1, the ante spot"},
-        {&MainWindow::m_lblPlayWin,
-         "lblPlayWin",
-         "000",
-         {6160, 4095, 735, 255},
-         "Payout of bet 2, the play spot"},
+        {&MainWindow::m_lblBet, "lblBet", "Bet"},
+        {&MainWindow::m_lblLastWin, "lblLastWin", "Last win"},
+        {&MainWindow::m_lblCredits, "lblCredits", "Balance"},
+        {&MainWindow::m_lblBonus, "lblBonus", "Bonus"},
+        {&MainWindow::m_lblPairPlusBet, "lblPairPlusBet", "Stake on bet 3, the pair plus spot"},
+        {&MainWindow::m_lblAnteBet, "lblAnteBet", "Stake on bet 1, the ante spot"},
+        {&MainWindow::m_lblPlayBet, "lblPlayBet", "Stake on bet 2, the play spot"},
+        {&MainWindow::m_lblPairPlusWin, "lblPairPlusWin", "Payout of bet 3, the pair plus spot"},
+        {&MainWindow::m_lblAnteWin, "lblAnteWin", "Payout of bet 1, the ante spot"},
+        {&MainWindow::m_lblPlayWin, "lblPlayWin", "Payout of bet 2, the play spot"},
     };
     for (const ValueLabel& v : valueLabels) {
-        auto* label = new cValueLabel(QLatin1String(v.caption), this);
+        auto* label = new cValueLabel(cTableLayout::caption(QLatin1String(v.name)), this);
         label->setObjectName(QLatin1String(v.name));
-        label->setGeometry(v.place.pixels());
         label->setAccessibleDescription(QLatin1String(v.meaning));
         this->*v.member = label;
     }
@@ -228,24 +201,19 @@ void MainWindow::buildControls() {
         QLabel* MainWindow::*member;
         const char* name;
         const char* resource;
-        Place place;
         const char* meaning; // what a screen reader says
     };
     const Picture pictures[] = {
-        {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", {2520, 1200, 630, 225}, "Bonus"},
-        {&MainWindow::m_picPairPlusWin,
-         "picPairPlusWin",
-         "win_yellow",
-         {5160, 3120, 735, 375},
-         "Paid"},
-        {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", {5160, 3615, 735, 375}, "Paid"},
-        {&MainWindow::m_picFold2, "picFold2", "fold", {5160, 3615, 735, 375}, "Folded"},
-        {&MainWindow::m_picPlayWin, "picPlayWin", "win_red", {5160, 4095, 735, 375}, "Paid"},
-        {&MainWindow::m_picFold3, "picFold3", "fold", {5160, 4095, 735, 375}, "Folded"},
+        {&MainWindow::m_lblTxtBonus, "lblTxtBonus", "bonus", "Bonus"},
+        {&MainWindow::m_picPairPlusWin, "picPairPlusWin", "win_yellow", "Paid"},
+        {&MainWindow::m_picAnteWin, "picAnteWin", "win_orange", "Paid"},
+        {&MainWindow::m_picFold2, "picFold2", "fold", "Folded"},
+        {&MainWindow::m_picPlayWin, "picPlayWin", "win_red", "Paid"},
+        {&MainWindow::m_picFold3, "picFold3", "fold", "Folded"},
     };
     for (const Picture& p : pictures)
         this->*p.member =
-            makePicture(this, QLatin1String(p.name), p.place,
+            makePicture(this, QLatin1String(p.name),
                         QStringLiteral(":/artwork/%1.png").arg(QLatin1String(p.resource)),
                         QLatin1String(p.meaning));
     m_picFold2->hide();
@@ -254,66 +222,23 @@ void MainWindow::buildControls() {
     struct Button {
         QPushButton* MainWindow::*member;
         const char* name;
-        const char* caption;
-        Place place;
         void (MainWindow::*handler)();
     };
     const Button buttons[] = {
-        {&MainWindow::m_cmdReset,
-         "cmdReset",
-         "&Reset Balance",
-         {720, 1920, 1335, 375},
-         &MainWindow::cmdReset_Click},
-        {&MainWindow::m_cmdPairPlusUp,
-         "cmdPairPlusUp",
-         "+ +",
-         {1680, 2600, 375, 255},
-         &MainWindow::cmdPairPlusUp_Click},
-        {&MainWindow::m_cmdPairPlusDown,
-         "cmdPairPlusDown",
-         "-- --",
-         {1680, 3125, 375, 255},
-         &MainWindow::cmdPairPlusDown_Click},
-        {&MainWindow::m_cmdMaxBet,
-         "cmdMaxBet",
-         "&Max Bet",
-         {720, 4080, 1335, 375},
-         &MainWindow::cmdMaxBet_Click},
-        {&MainWindow::m_cmdDeal,
-         "cmdDeal",
-         "&Deal",
-         {720, 4560, 1335, 375},
-         &MainWindow::cmdDeal_Click},
-        {&MainWindow::m_cmdTakeDown,
-         "cmdTakeDown",
-         "&Take Down Bet",
-         {720, 5040, 1335, 375},
-         &MainWindow::cmdTakeDown_Click},
-        {&MainWindow::m_cmdLetRide,
-         "cmdLetRide",
-         "&Let It Ride!",
-         {720, 5520, 1335, 375},
-         &MainWindow::cmdLetRide_Click},
-        {&MainWindow::m_cmdCashOut,
-         "cmdCashOut",
-         "&Cash Out",
-         {210, 7200, 1095, 375},
-         &MainWindow::cmdCashOut_Click},
-        {&MainWindow::m_cmdSpeed,
-         "cmdSpeed",
-         "Speed >>>",
-         {1440, 7200, 1095, 375},
-         &MainWindow::cmdSpeed_Click},
-        {&MainWindow::m_cmdAbout,
-         "cmdAbout",
-         "&About",
-         {2640, 7200, 1095, 375},
-         &MainWindow::cmdAbout_Click},
+        {&MainWindow::m_cmdReset, "cmdReset", &MainWindow::cmdReset_Click},
+        {&MainWindow::m_cmdPairPlusUp, "cmdPairPlusUp", &MainWindow::cmdPairPlusUp_Click},
+        {&MainWindow::m_cmdPairPlusDown, "cmdPairPlusDown", &MainWindow::cmdPairPlusDown_Click},
+        {&MainWindow::m_cmdMaxBet, "cmdMaxBet", &MainWindow::cmdMaxBet_Click},
+        {&MainWindow::m_cmdDeal, "cmdDeal", &MainWindow::cmdDeal_Click},
+        {&MainWindow::m_cmdTakeDown, "cmdTakeDown", &MainWindow::cmdTakeDown_Click},
+        {&MainWindow::m_cmdLetRide, "cmdLetRide", &MainWindow::cmdLetRide_Click},
+        {&MainWindow::m_cmdCashOut, "cmdCashOut", &MainWindow::cmdCashOut_Click},
+        {&MainWindow::m_cmdSpeed, "cmdSpeed", &MainWindow::cmdSpeed_Click},
+        {&MainWindow::m_cmdAbout, "cmdAbout", &MainWindow::cmdAbout_Click},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(QLatin1String(b.caption), this);
+        auto* button = new QPushButton(cTableLayout::caption(QLatin1String(b.name)), this);
         button->setObjectName(QLatin1String(b.name));
-        button->setGeometry(b.place.pixels());
         button->setAutoDefault(false);
         this->*b.member = button;
         // The press records the table's moment; the click acts on it only if
@@ -326,15 +251,13 @@ void MainWindow::buildControls() {
 
     m_chkPlayBonus = new QCheckBox(this);
     m_chkPlayBonus->setObjectName(QStringLiteral("chkPlayBonus"));
-    m_chkPlayBonus->setGeometry(Place{1800, 3600, 255, 375}.pixels());
     m_chkPlayBonus->setChecked(true);
     m_chkPlayBonus->setAccessibleName(QStringLiteral("Play $1 side bet"));
     setFelt(m_chkPlayBonus);
 
     m_cboPlaySounds = new QComboBox(this);
     m_cboPlaySounds->setObjectName(QStringLiteral("cboPlaySounds"));
-    m_cboPlaySounds->setGeometry(Place{840, 6320, 1215, 315}.pixels());
-    m_cboPlaySounds->setPlaceholderText(QStringLiteral("5 - Always!"));
+    m_cboPlaySounds->setPlaceholderText(cTableLayout::caption(m_cboPlaySounds->objectName()));
     m_cboPlaySounds->setAccessibleName(QStringLiteral("Play sounds"));
     {
         QPalette pal = m_cboPlaySounds->palette();
@@ -352,7 +275,6 @@ void MainWindow::buildControls() {
 
     m_hand1Results = new QLabel(this);
     m_hand1Results->setObjectName(QStringLiteral("hand1Results"));
-    m_hand1Results->setGeometry(Place{3090, 5520, 4935, 840}.pixels());
     m_hand1Results->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hand1Results->setAutoFillBackground(true);
     m_hand1Results->setPixmap(
@@ -365,7 +287,6 @@ void MainWindow::buildControls() {
     m_lblCoach = new QLabel(this);
     m_lblCoach->setObjectName(QStringLiteral("lblCoach"));
     m_lblCoach->setAccessibleName(QStringLiteral("Coach"));
-    m_lblCoach->setGeometry(256, 470, 540, 43);
     m_lblCoach->setWordWrap(true);
     m_lblCoach->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblCoach->setFocusPolicy(Qt::NoFocus);
@@ -375,18 +296,14 @@ void MainWindow::buildControls() {
         pal.setColor(QPalette::Window, Qt::black);
         pal.setColor(QPalette::WindowText, QColor(0xFF, 0xE8, 0x8A));
         m_lblCoach->setPalette(pal);
-        QFont face = m_lblCoach->font();
-        face.setPointSizeF(9);
-        m_lblCoach->setFont(face);
     }
     m_lblCoach->hide();
     // The coach's and the statistics' keys work from any of the game's
     // windows, so F4 still opens the review while the statistics have the keys.
     const std::pair<Qt::Key, void (MainWindow::*)()> keys[] = {
-        {Qt::Key_F1, &MainWindow::askCoach},
-        {Qt::Key_F2, &MainWindow::openCoach},
-        {Qt::Key_F3, &MainWindow::openStatistics},
-        {Qt::Key_F4, &MainWindow::openReview},
+        {Qt::Key_F1, &MainWindow::askCoach},       {Qt::Key_F2, &MainWindow::openCoach},
+        {Qt::Key_F3, &MainWindow::openStatistics}, {Qt::Key_F4, &MainWindow::openReview},
+        {Qt::Key_F5, &MainWindow::openPractice},
     };
     for (const auto& [key, action] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -402,6 +319,7 @@ void MainWindow::buildControls() {
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_hand1[0]->setFocus();
+    m_layout.apply(*this, 1.0);
 }
 
 void MainWindow::connectTable() {
@@ -455,7 +373,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::paintEvent(QPaintEvent*) {
     takeTablePicture();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    painter.drawImage(0, 0, m_background);
 }
 
 void MainWindow::Form_Load() {
@@ -507,9 +425,12 @@ void MainWindow::takeTablePicture() {
     if (m_tableTaken)
         return;
     m_tableTaken = true;
-    m_background = QPixmap::fromImage(
-        m_tablePicture ? m_tablePicture->take(kTablePicture).image
-                       : decodePicture(kTablePicture, devicePixelRatioF()).image);
+    m_background = m_tablePicture ? m_tablePicture->take(kTablePicture).image
+                                  : decodePicture(kTablePicture, devicePixelRatioF()).image;
+    // The table has no transparent parts: three bytes a pixel keep it whole
+    // in three quarters of the memory, and it is drawn only where the window
+    // changes.
+    m_background.convertTo(QImage::Format_RGB888);
     m_tablePicture.reset();
 #ifdef __GLIBC__
     // The start-up's scratch memory (every face decoded once to check it,
@@ -518,6 +439,8 @@ void MainWindow::takeTablePicture() {
     // allocator would keep it resident for good: give it back.
     malloc_trim(0);
 #endif
+    // The table is the last built-in picture start-up shows.
+    releaseBuiltInPictures();
 }
 
 void MainWindow::startupFailed(const cBankrollStart& start, const QString& message) {
@@ -615,7 +538,7 @@ void MainWindow::handSettled() {
     m_resultBanner = m_cardManager ? m_cardManager->loadResultPicture(s.handName) : QPixmap();
     if (!m_resultBanner.isNull()) {
         m_hand1Results->setPixmap(m_resultBanner);
-        m_hand1Results->resize(twips(kResultWidth), twips(kResultHeight));
+        m_hand1Results->resize(m_layout.resultBannerSize());
     }
     showState();
     // The banner says the hand's name; tell assistive technology at once,
@@ -662,27 +585,17 @@ std::optional<Decision> MainWindow::checkWithCoach(Decision chosen) {
     if (!m_coachSettings->warnBeforeMistake() || !m_table.canDecide())
         return chosen;
     const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
-    const CoachAction action = chosen == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
     const qint16 stake = m_table.betUnit();
-    if (!advice || !m_coachSettings->warnsAbout(*advice, action, stake))
+    if (!advice || !m_coachSettings->warnsAbout(*advice, chosen, stake))
         return chosen;
-    const bool riding = chosen == Decision::Ride;
-    const QString question =
-        QStringLiteral("The coach would %1 here: %2 costs %3 credits on average (%4).")
-            .arg(riding ? QStringLiteral("take this bet down") : QStringLiteral("let it ride"),
-                 riding ? QStringLiteral("riding") : QStringLiteral("taking it down"),
-                 centsText(advice->costCents(stake)), advice->reason.text());
-    enum Choice { Anyway, Better, Back };
-    const QStringList choices{
-        riding ? QStringLiteral("Ride anyway") : QStringLiteral("Take down anyway"),
-        riding ? QStringLiteral("Take down instead") : QStringLiteral("Ride instead"),
-        QStringLiteral("Go back")};
+    const cMistakeQuestion ask = cCoachPresenter::mistakeQuestion(*advice, chosen, stake);
     // Going back is the default: Enter or Esc pressed in haste changes nothing.
-    switch (m_services.messenger.choose(question, choices, Back, Back)) {
-    case Anyway:
+    switch (m_services.messenger.choose(ask.question, ask.answers, cMistakeQuestion::Back,
+                                        cMistakeQuestion::Back)) {
+    case cMistakeQuestion::Anyway:
         return chosen;
-    case Better:
-        return riding ? Decision::TakeDown : Decision::Ride;
+    case cMistakeQuestion::Better:
+        return chosen == Decision::Ride ? Decision::TakeDown : Decision::Ride;
     default:
         return std::nullopt;
     }
@@ -781,6 +694,7 @@ void MainWindow::openCoach() {
         m_coach->setAttribute(Qt::WA_DeleteOnClose);
         m_coach->setSettings(m_coachSettings.get());
         connect(m_coach, &frmCoach::settingsChanged, this, &MainWindow::showCoach);
+        cWindowPlacer::keep(m_coach, this, m_services.settings.folder(), QStringLiteral("coach"));
     }
     showCoach();
     m_coach->showBesideTable();
@@ -792,6 +706,8 @@ void MainWindow::openStatistics() {
     if (!m_statistics) {
         m_statistics = new frmStatistics(*m_historyTally, m_services.messenger, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_statistics, this, m_services.settings.folder(),
+                            QStringLiteral("statistics"));
     }
     m_statistics->show();
     m_statistics->raise();
@@ -804,6 +720,7 @@ void MainWindow::openReview() {
     if (!m_review) {
         m_review = new frmReview(*m_historyTally, this);
         m_review->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_review, this, m_services.settings.folder(), QStringLiteral("review"));
         // A double-click shows that decision in the Coach window.
         connect(m_review, &frmReview::decisionPicked, this,
                 [this](const QList<qint16>& cards, bool bet1Standing) {
@@ -817,6 +734,35 @@ void MainWindow::openReview() {
     m_review->activateWindow();
 }
 
+void MainWindow::openHowToPlay() {
+    if (!m_howToPlay) {
+        const frmHowToPlay::Files files{m_services.settings.filePath(SettingsKeys::Application),
+                                        m_coachSettings->filePath(),
+                                        m_history ? m_services.dataFolder : QString()};
+        m_howToPlay = new frmHowToPlay(files, this);
+        m_howToPlay->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_howToPlay, this, m_services.settings.folder(),
+                            QStringLiteral("howToPlay"));
+    }
+    m_howToPlay->show();
+    m_howToPlay->raise();
+    m_howToPlay->activateWindow();
+}
+
+void MainWindow::openPractice() {
+    if (!m_practice) {
+        m_practice = new frmPractice(std::make_shared<const cDecisionKinds>(), m_cardManager.get(),
+                                     m_services.dataFolder, m_history, m_table.betUnit(),
+                                     QRandomGenerator::global()->generate64(), this);
+        m_practice->setAttribute(Qt::WA_DeleteOnClose);
+        cWindowPlacer::keep(m_practice, this, m_services.settings.folder(),
+                            QStringLiteral("practice"));
+    }
+    m_practice->show();
+    m_practice->raise();
+    m_practice->activateWindow();
+}
+
 void MainWindow::showCoach() {
     const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
     const std::optional<cHandRecord>& last = m_coachTracker->lastHand();
@@ -828,19 +774,9 @@ void MainWindow::showCoach() {
             m_coach->showBetweenHands();
         m_coach->setStake(m_table.betUnit());
     }
-    QString text;
-    const cCoachSettings::Mode mode = m_coachSettings->mode();
-    const bool wanted = mode == cCoachSettings::Mode::Always ||
-                        (mode == cCoachSettings::Mode::OnRequest && m_adviceAsked);
-    if (mode == cCoachSettings::Mode::Off && m_adviceAsked)
-        text = QStringLiteral("The coach is off \u00B7 F2 opens the Coach window, where it can "
-                              "be turned on");
-    else if (wanted && advice)
-        text = advice->line(m_table.betUnit());
-    else if (wanted && last && !m_table.dealing())
-        text = verdictLine(*last);
-    m_lblCoach->setText(text);
-    m_lblCoach->setVisible(!text.isEmpty());
+    showCoachLine(m_lblCoach,
+                  cCoachPresenter::stripText(m_coachSettings->mode(), m_adviceAsked, advice, last,
+                                             m_table.dealing(), m_table.betUnit()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

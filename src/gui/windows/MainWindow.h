@@ -1,9 +1,11 @@
 #pragma once
 
 #include "bankroll/cBankroll.h"
+#include "cTableLayout.h"
 #include "cTableServices.h"
 #include "table/cTable.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -21,9 +23,11 @@ class cCoachSettings;
 class cCoachTracker;
 class cHistory;
 class cHistoryTally;
+class frmHowToPlay;
 class frmReview;
 class frmStatistics;
 class frmCoach;
+class frmPractice;
 class cTableSounds;
 class cValueLabel;
 class frmSoundManager;
@@ -52,6 +56,11 @@ public:
     void cmdAbout_Click();
     void cboPlaySounds_Validate();
 
+    // Places, sizes and faces every control at this zoom (1.0: as designed);
+    // false, changing nothing, outside cTableLayout's range.
+    bool setZoom(qreal factor);
+    qreal zoom() const { return m_layout.factor(); }
+
     const cTable& table() const { return m_table; }
     cTable& table() { return m_table; }
     qint16 soundLevel() const;
@@ -68,8 +77,15 @@ public:
     // F3: statistics of the history; F4: the review of mistakes.
     void openStatistics();
     void openReview();
+    // F5: practice decisions away from the table.
+    void openPractice();
     cHistory* history() const { return m_history; }
 
+public slots:
+    // How to play, beside the table, for a player to keep open.
+    void openHowToPlay();
+
+public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +117,7 @@ private:
     QString soundsFolder() const;
 
     cTableServices m_services;
+    cTableLayout m_layout;
     cTable m_table;
     cBankroll m_bankroll;
     // Decode the start-up's pictures while the window is being built, and
@@ -112,7 +129,7 @@ private:
     std::unique_ptr<cCardManager> m_cardManager;
     frmSoundManager* m_soundManager = nullptr;
     cTableSounds* m_sounds = nullptr;
-    QPixmap m_background;
+    QImage m_background;
     QPixmap m_resultBanner;
     bool m_handling = false;
     // Counts the table's state changes, so a click can tell whether the
@@ -125,6 +142,8 @@ private:
     cHistoryTally* m_historyTally = nullptr;
     QPointer<frmStatistics> m_statistics;
     QPointer<frmReview> m_review;
+    QPointer<frmHowToPlay> m_howToPlay;
+    QPointer<frmPractice> m_practice;
     bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;

@@ -10,7 +10,7 @@ constexpr qreal kSmallestPointSize = 5;
 } // namespace
 
 cValueLabel::cValueLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent), m_fullSize(kPointSize) {
+    : QLabel(text, parent), m_fullSize(kPointSize), m_smallestSize(kSmallestPointSize) {
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -21,10 +21,13 @@ cValueLabel::cValueLabel(const QString& text, QWidget* parent)
     face.setPointSizeF(kPointSize);
     face.setWeight(QFont::Normal);
     setFont(face);
+    // The caption's padding is for the eye; a screen reader gets the number.
+    setAccessibleName(text.trimmed());
 }
 
 void cValueLabel::showText(const QString& text) {
     setText(text);
+    setAccessibleName(text.trimmed());
     // The first text measured loads the desktop's font database, some ten
     // milliseconds: a table still being built measures at its first paint,
     // once its window is on the screen.
@@ -43,13 +46,25 @@ void cValueLabel::showNumber(qint64 value) {
     showText(decimalText(value));
 }
 
+void cValueLabel::setScale(qreal factor) {
+    if (factor == m_scale)
+        return;
+    m_scale = factor;
+    m_fullSize = kPointSize * factor;
+    m_smallestSize = kSmallestPointSize * factor;
+    QFont face = font();
+    face.setPointSizeF(m_fullSize);
+    setFont(face);
+    showText(text()); // fitted again at the new size
+}
+
 void cValueLabel::fitFont() {
     m_fitPending = false;
     QFont face = font();
     face.setPointSizeF(m_fullSize);
     const qreal room = contentsRect().width();
     // Step down half a point at a time: ten digits of a large balance still fit.
-    while (face.pointSizeF() > kSmallestPointSize &&
+    while (face.pointSizeF() > m_smallestSize &&
            QFontMetricsF(face).horizontalAdvance(text()) > room)
         face.setPointSizeF(face.pointSizeF() - 0.5);
     if (face != font())

@@ -12,6 +12,9 @@ public:
 
     void showText(const QString& text);
     void showNumber(qint64 value);
+    // The table's zoom: the full face and the smallest one it may shrink to
+    // both grow with it.
+    void setScale(qreal factor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -19,6 +22,8 @@ protected:
 private:
     void fitFont();
 
+    qreal m_scale = 1.0;
     qreal m_fullSize;
+    qreal m_smallestSize;
     bool m_fitPending = false;
 };

@@ -1,5 +1,7 @@
 #include "cSettingsStore.h"
 
+#include "files/PosixFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -23,10 +24,6 @@ namespace {
 
 QByteArray native(const QString& path) {
     return QFile::encodeName(path);
-}
-
-QString systemText(int errorNumber) {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 // The file a chain of symbolic links finally names, there or not. False with
@@ -95,13 +92,13 @@ bool writeAll(int fd, const QByteArray& bytes) {
 }
 
 bool readAll(const QString& path, QByteArray& bytes, struct stat& st) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const cFileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen())
         return false;
-    bool ok = ::fstat(fd, &st) == 0;
+    bool ok = ::fstat(fd.get(), &st) == 0;
     char buffer[8192];
     while (ok) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -114,18 +111,14 @@ bool readAll(const QString& path, QByteArray& bytes, struct stat& st) {
             ok = false;
         }
     }
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
     return ok;
 }
 
 void syncFolder(const QString& folder) {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const cFileDescriptor fd(
+        ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.isOpen())
+        ::fsync(fd.get());
 }
 
 // Our own temporary files next to target that a killed save left behind.
@@ -174,7 +167,7 @@ QString saveSentence(StoreError error, const QString& path, int errorNumber) {
             .arg(path);
     default:
         return QStringLiteral("The settings file %1 could not be saved (%2).")
-            .arg(path, systemText(errorNumber));
+            .arg(path, errnoText(errorNumber));
     }
 }
 
@@ -219,7 +212,7 @@ StoreError cSettingsStore::readProblem(const QString& application, QString* sent
     auto failedCall = [&](int errorNumber) {
         return unreadable(errorNumber == EACCES || errorNumber == EPERM
                               ? QStringLiteral("cannot be read because access to it is denied")
-                              : QStringLiteral("cannot be read (%1)").arg(systemText(errorNumber)));
+                              : QStringLiteral("cannot be read (%1)").arg(errnoText(errorNumber)));
     };
     QString target;
     if (!followLinks(path, target))
@@ -234,10 +227,8 @@ StoreError cSettingsStore::readProblem(const QString& application, QString* sent
     if (st.st_size > kMaxFileBytes)
         return unreadable(QStringLiteral("is larger than 1 MiB, far more than a settings file "
                                          "holds"));
-    const int fd = ::open(native(target).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (!cFileDescriptor(::open(native(target).constData(), O_RDONLY | O_CLOEXEC)).isOpen())
         return failedCall(errno);
-    ::close(fd);
     return StoreError::None;
 }
 
@@ -322,7 +313,7 @@ bool cSettingsStore::writeSettings(const QString& application, const QString& se
             return fail(StoreError::Unreadable,
                         QStringLiteral("The settings file %1 cannot be read (%2), so the game will "
                                        "not save over it.")
-                            .arg(path, systemText(readErrno)));
+                            .arg(path, errnoText(readErrno)));
         }
         // A file the player made read-only stays as it is.
         if (::faccessat(AT_FDCWD, native(target).constData(), W_OK, AT_EACCESS) != 0)
@@ -341,27 +332,24 @@ bool cSettingsStore::writeSettings(const QString& application, const QString& se
                         .arg(line));
 
     QByteArray temp = native(target + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // created 0600
-    if (fd < 0)
+    cFileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC)); // created 0600
+    if (!fd.isOpen())
         return failed(errno);
     auto abandon = [&](int errorNumber) {
-        ::close(fd);
+        fd.reset();
         ::unlink(temp.constData());
         return failed(errorNumber);
     };
     if (exists) {
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            (void)::fchown(fd, st.st_uid, st.st_gid); // if refused, the file becomes ours
-        if (::fchmod(fd, st.st_mode & 07777) != 0)
+            (void)::fchown(fd.get(), st.st_uid, st.st_gid); // if refused, the file becomes ours
+        if (::fchmod(fd.get(), st.st_mode & 07777) != 0)
             return abandon(errno);
     }
-    if (!writeAll(fd, content) || ::fsync(fd) != 0)
+    if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0)
         return abandon(errno);
-    if (::close(fd) != 0) {
-        const int closeErrno = errno;
-        ::unlink(temp.constData());
-        return failed(closeErrno);
-    }
+    if (!fd.close())
+        return abandon(errno);
     if (::rename(temp.constData(), native(target).constData()) != 0) {
         const int renameErrno = errno;
         ::unlink(temp.constData());

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <span>
 
 // "A♠", "10♥", "Q♦": a card index 0..51 as players write it; anything else
 // reads "?".
@@ -12,4 +14,12 @@ inline QString cardText(qint16 card) {
                                          "8", "9", "10", "J", "Q", "K"};
     static const char16_t suits[] = {u'\u2660', u'\u2665', u'\u2666', u'\u2663'};
     return QString::fromLatin1(values[card % 13]) + QChar(suits[card / 13]);
+}
+
+// "A♠ 10♥ 7♦": cards as a player reads them out, left to right.
+inline QString cardsText(std::span<const qint16> cards) {
+    QStringList names;
+    for (const qint16 card : cards)
+        names << cardText(card);
+    return names.join(QLatin1Char(' '));
 }

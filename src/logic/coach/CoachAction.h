@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/Decision.h"
+
 #include <QLatin1StringView>
 #include <QtGlobal>
 
@@ -18,4 +20,14 @@ inline constexpr QLatin1StringView coachActionWord(CoachAction action) {
         break;
     }
     return QLatin1StringView("EITHER");
+}
+
+// The coach's word for a choice made at the table.
+inline constexpr CoachAction coachAction(Decision choice) {
+    return choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
+}
+
+// A choice the coach advises against: when both are worth the same, neither is.
+inline constexpr bool againstTheCoach(CoachAction best, Decision choice) {
+    return best != CoachAction::Either && best != coachAction(choice);
 }

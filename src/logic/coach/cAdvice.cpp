@@ -1,5 +1,7 @@
 #include "cAdvice.h"
 
+#include "bankroll/MoneyText.h"
+
 #include <cstdlib>
 
 cFraction cAdvice::cost() const {
@@ -8,14 +10,6 @@ cFraction cAdvice::cost() const {
 
 qint64 cAdvice::centsOf(qint64 numerator, qint16 stake) const {
     return creditCents(numerator, denominator, stake);
-}
-
-QString centsText(qint64 cents) {
-    const qint64 whole = std::llabs(cents) / 100, hundredths = std::llabs(cents) % 100;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(whole)
-        .arg(hundredths, 2, 10, QLatin1Char('0'));
 }
 
 QString cAdvice::line(qint16 stake) const {

@@ -44,6 +44,3 @@ struct cAdvice {
     // A cost that rounds to nothing but is not zero reads "under 0.01 credits".
     QString line(qint16 stake) const;
 };
-
-// "-0.30", "7.18", "1234.05": hundredths of a credit as a decimal number.
-QString centsText(qint64 cents);

@@ -2,6 +2,7 @@
 
 #include "cAdvice.h"
 
+#include "bankroll/MoneyText.h"
 #include "bankroll/cSettingsStore.h"
 
 #include <QRegularExpression>
@@ -32,9 +33,8 @@ bool cCoachSettings::setWarningThresholdCents(qint32 cents) {
     return true;
 }
 
-bool cCoachSettings::warnsAbout(const cAdvice& advice, CoachAction chosen, qint16 stake) const {
-    if (!m_warn || advice.best == CoachAction::Either || chosen == CoachAction::Either ||
-        chosen == advice.best)
+bool cCoachSettings::warnsAbout(const cAdvice& advice, Decision chosen, qint16 stake) const {
+    if (!m_warn || !againstTheCoach(advice.best, chosen))
         return false;
     return advice.costCents(stake) >= m_thresholdCents;
 }

@@ -55,7 +55,7 @@ public:
     // True when the player is about to make the choice the coach advises
     // against, warnings are on and the choice costs at least the threshold at
     // this stake. Either is never a mistake.
-    bool warnsAbout(const cAdvice& advice, CoachAction chosen, qint16 stake) const;
+    bool warnsAbout(const cAdvice& advice, Decision chosen, qint16 stake) const;
 
     // Re-reads the file, defaults first.
     void load();

@@ -29,9 +29,7 @@ void cCoachTracker::decisionMade(int decisionNumber, Decision decision) {
     judged.choice = decision;
     judged.best = m_advice->best;
     judged.reason = m_advice->reason;
-    const CoachAction chosen =
-        decision == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
-    if (m_advice->best != CoachAction::Either && m_advice->best != chosen)
+    if (againstTheCoach(m_advice->best, decision))
         judged.cost = m_advice->cost();
 }
 
@@ -42,7 +40,7 @@ void cCoachTracker::handSettled(const cSettlement& settlement) {
     r.bonusPlaced = m_table.bonusPlaced();
     for (int p = 0; p < kHandSize; ++p)
         r.cards[std::size_t(p)] = m_table.hand()[p];
-    r.handName = settlement.handName;
+    handRankOf(settlement.handName, r.rank);
     r.paid = settlement.total;
     const int takenDown = int(m_table.anteTakenDown()) + int(m_table.playTakenDown());
     r.net = settlement.total + qint64(takenDown - 3) * r.stake - (r.bonusPlaced ? 1 : 0);

@@ -15,6 +15,11 @@ QString percent(double fraction, int decimals) {
 }
 } // namespace
 
+const cGameAnalysis& cGameAnalysis::shared() {
+    static const cGameAnalysis analysis = compute();
+    return analysis;
+}
+
 cGameAnalysis cGameAnalysis::compute() {
     static_assert(CardSetIndex::kFourCardSets == kFourCardSets);
     static_assert(CardSetIndex::kThreeCardSets == kThreeCardSets);

@@ -48,6 +48,10 @@ struct cGameAnalysis {
     double edgePerWager() const { return expectedNet.toDouble() / averageWager.toDouble(); }
 
     static cGameAnalysis compute();
+    // The figures worked out on first use (a fifth of a second, some
+    // megabytes of counts) and kept for the life of the program: the Coach
+    // window, the statistics and lir-odds all read this one copy.
+    static const cGameAnalysis& shared();
 
     // The figures as lines of plain text, as lir-odds prints them.
     QStringList report() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoachAction.h"
+#include "HandRank.h"
 #include "cFraction.h"
 #include "cReason.h"
 #include "table/cTable.h"
@@ -28,9 +29,9 @@ struct cHandRecord {
     bool bonusPlaced = false;
     std::array<qint16, kHandSize> cards{-1, -1, -1, -1, -1};
     std::array<cJudgedDecision, 2> decisions;
-    QString handName;
-    qint64 paid = 0; // the settlement's total, stakes returned included
-    qint64 net = 0;  // what the hand added to the balance, all told
+    HandRank rank = HandRank::Nothing; // the final hand
+    qint64 paid = 0;                   // the settlement's total, stakes returned included
+    qint64 net = 0;                    // what the hand added to the balance, all told
     qint32 balanceAfter = 0;
 
     // The choice the coach would have made (a tie takes the bet down: the

@@ -1,6 +1,6 @@
 #include "cVerdict.h"
 
-#include "cAdvice.h"
+#include "bankroll/MoneyText.h"
 
 QString verdictLine(const cHandRecord& hand) {
     static const QString dot = QStringLiteral(" \u00B7 ");
@@ -19,5 +19,5 @@ QString verdictLine(const cHandRecord& hand) {
     }
     const QString judged = mistakes.isEmpty() ? QStringLiteral("both decisions as the coach would")
                                               : mistakes.join(QStringLiteral("; "));
-    return QStringLiteral("LAST HAND") + dot + hand.handName + dot + judged;
+    return QStringLiteral("LAST HAND") + dot + QString(handRankName(hand.rank)) + dot + judged;
 }

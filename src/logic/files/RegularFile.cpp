@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include "PosixFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -15,26 +17,6 @@ std::optional<QByteArray> refuse(QString* error, const QString& why) {
     return std::nullopt;
 }
 
-QString systemError(int code) {
-    return qt_error_string(code);
-}
-
-// Closes the descriptor on every way out.
-class cDescriptor {
-public:
-    explicit cDescriptor(int fd) : m_fd(fd) {}
-    ~cDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    cDescriptor(const cDescriptor&) = delete;
-    cDescriptor& operator=(const cDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Non-blocking, so that opening a FIFO returns at once instead of waiting for
 // a writer; the type is then checked on the descriptor actually opened, so
 // the path cannot be swapped between check and read. -1 when refused.
@@ -44,19 +26,18 @@ int openRegular(const QString& path, struct stat& info, QString* error) {
         return -1;
     }
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        refuse(error, QStringLiteral("%1 cannot be opened: %2").arg(path, systemError(errno)));
+    cFileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.isOpen()) {
+        refuse(error, QStringLiteral("%1 cannot be opened: %2").arg(path, errnoText(errno)));
         return -1;
     }
     QString why;
-    if (::fstat(fd, &info) != 0)
-        why = QStringLiteral("%1 cannot be examined: %2").arg(path, systemError(errno));
+    if (::fstat(fd.get(), &info) != 0)
+        why = QStringLiteral("%1 cannot be examined: %2").arg(path, errnoText(errno));
     else if (!S_ISREG(info.st_mode))
         why = QStringLiteral("%1 is not a regular file").arg(path);
     if (why.isEmpty())
-        return fd;
-    ::close(fd);
+        return fd.release();
     refuse(error, why);
     return -1;
 }
@@ -75,7 +56,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     if (path.startsWith(QLatin1Char(':')))
         return readResource(path, maxBytes, error);
     struct stat info {};
-    cDescriptor fd(openRegular(path, info, error));
+    cFileDescriptor fd(openRegular(path, info, error));
     if (fd.get() < 0)
         return std::nullopt;
     if (info.st_size > maxBytes)
@@ -98,7 +79,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
             continue;
         if (n < 0)
             return refuse(error,
-                          QStringLiteral("%1 cannot be read: %2").arg(path, systemError(errno)));
+                          QStringLiteral("%1 cannot be read: %2").arg(path, errnoText(errno)));
         if (n == 0)
             break;
         got += n;
@@ -112,7 +93,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 std::optional<QByteArray> readRegularFileTail(const QString& path, qint64 maxBytes,
                                               QString* error) {
     struct stat info {};
-    cDescriptor fd(openRegular(path, info, error));
+    cFileDescriptor fd(openRegular(path, info, error));
     if (fd.get() < 0)
         return std::nullopt;
     const qint64 from = std::max<qint64>(0, qint64(info.st_size) - maxBytes);
@@ -125,7 +106,7 @@ std::optional<QByteArray> readRegularFileTail(const QString& path, qint64 maxByt
             continue;
         if (n < 0)
             return refuse(error,
-                          QStringLiteral("%1 cannot be read: %2").arg(path, systemError(errno)));
+                          QStringLiteral("%1 cannot be read: %2").arg(path, errnoText(errno)));
         if (n == 0)
             break; // cut short meanwhile: what there is
         got += n;

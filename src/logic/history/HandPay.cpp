@@ -19,13 +19,3 @@ qint64 handNet(HandRank rank, qint16 stake, bool bonusPlaced, Decision first, De
     const qint64 main = qint64(cRankPay::mainNet(rank)) * stake * standingBets(first, second);
     return main + (bonusPlaced ? cRankPay::bonus(rank) - cTable::kBonusBetCost : 0);
 }
-
-bool handRankOf(QStringView name, HandRank& rank) {
-    for (int r = 0; r < kHandRankCount; ++r) {
-        if (name == HandNames::All[std::size_t(r)]) {
-            rank = HandRank(r);
-            return true;
-        }
-    }
-    return false;
-}

@@ -15,6 +15,3 @@ qint64 handPaid(HandRank rank, qint16 stake, bool bonusPlaced, Decision first, D
 // standing one its multiplier times the stake or minus the stake, and the
 // bonus bet its win less its credit.
 qint64 handNet(HandRank rank, qint16 stake, bool bonusPlaced, Decision first, Decision second);
-
-// The rank of a known hand name; false for any other text.
-bool handRankOf(QStringView name, HandRank& rank);

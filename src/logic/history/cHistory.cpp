@@ -2,22 +2,18 @@
 
 #include "cHistoryFormat.h"
 #include "cHistorySettings.h"
+#include "files/PosixFile.h"
 #include "files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Hands in an open file, and whether its last line is complete: read once in
 // pieces when the file is opened, never per hand.
 bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
@@ -141,19 +137,19 @@ std::optional<qint32> cHistory::lastBalance() const {
 void cHistory::append(const cHistoryEntry& entry) {
     m_session.push_back(entry);
     const bool hand = std::holds_alternative<cHandRecord>(entry);
-    if (m_fd < 0)
+    if (!m_fd.isOpen())
         openFile();
     // Another copy of the game may have rotated the file meanwhile: what it
     // made is then history.csv, and renaming that would drop the file this
     // copy was writing to. The count is taken again from the new file.
-    if (m_fd >= 0 && hand && m_handsInFile >= m_maxHands && !stillTheFile()) {
+    if (m_fd.isOpen() && hand && m_handsInFile >= m_maxHands && !stillTheFile()) {
         closeFile();
         openFile();
         emit rotated();
     }
-    if (m_fd >= 0 && hand && m_handsInFile >= m_maxHands)
+    if (m_fd.isOpen() && hand && m_handsInFile >= m_maxHands)
         rotate();
-    if (m_fd >= 0) {
+    if (m_fd.isOpen()) {
         QByteArray line = cHistoryFormat::entryLine(entry);
         if (m_lineOpen)
             line.prepend(cHistoryFormat::kCutShortMark.toByteArray());
@@ -161,7 +157,7 @@ void cHistory::append(const cHistoryEntry& entry) {
         // never mixed with the next.
         ssize_t written;
         do {
-            written = ::write(m_fd, line.constData(), std::size_t(line.size()));
+            written = ::write(m_fd.get(), line.constData(), std::size_t(line.size()));
         } while (written < 0 && errno == EINTR);
         const int error = errno;
         if (written == line.size()) {
@@ -171,7 +167,7 @@ void cHistory::append(const cHistoryEntry& entry) {
             m_lineOpen = m_lineOpen || written > 0;
             fail(QStringLiteral("The hand history could not be written to %1: %2. Play goes on; "
                                 "this session's statistics still count every hand.")
-                     .arg(filePath(), written < 0 ? systemError(error)
+                     .arg(filePath(), written < 0 ? errnoText(error)
                                                   : QStringLiteral("only part of it fitted")));
         }
     }
@@ -188,37 +184,36 @@ bool cHistory::openFile() {
     const QByteArray name = QFile::encodeName(filePath());
     // Never through a link: one to any file the player can write (a shell's
     // start-up file, say) would have every hand appended to it.
-    const int fd =
+    cFileDescriptor fd(
         ::open(name.constData(),
-               O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno == ELOOP) {
+               O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600));
+    if (!fd.isOpen() && errno == ELOOP) {
         fail(QStringLiteral("%1 is not a file the hand history can be written to. Play goes on "
                             "without a history.")
                  .arg(filePath()));
         return false;
     }
-    if (fd < 0) {
+    if (!fd.isOpen()) {
         const int error = errno;
         fail(QStringLiteral("The hand history %1 could not be opened: %2. Play goes on without "
                             "a history.")
-                 .arg(filePath(), systemError(error)));
+                 .arg(filePath(), errnoText(error)));
         return false;
     }
     struct stat info {};
     bool endsInNewline = true;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !scanFile(fd, m_handsInFile, endsInNewline)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !scanFile(fd.get(), m_handsInFile, endsInNewline)) {
         fail(QStringLiteral("%1 is not a file the hand history can be written to. Play goes on "
                             "without a history.")
                  .arg(filePath()));
         return false;
     }
-    m_fd = fd;
+    m_fd.reset(fd.release());
     m_lineOpen = !endsInNewline;
     if (info.st_size == 0) {
         const QByteArray header = cHistoryFormat::headerLine();
-        const ssize_t n = ::write(m_fd, header.constData(), std::size_t(header.size()));
+        const ssize_t n = ::write(m_fd.get(), header.constData(), std::size_t(header.size()));
         m_lineOpen = n > 0 && n < header.size();
     }
     return true;
@@ -227,7 +222,7 @@ bool cHistory::openFile() {
 bool cHistory::stillTheFile() const {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(m_fd, &opened) == 0 &&
+    return ::fstat(m_fd.get(), &opened) == 0 &&
            ::lstat(QFile::encodeName(filePath()).constData(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -245,15 +240,13 @@ void cHistory::rotate() {
     }
     const int error = errno;
     fail(QStringLiteral("The hand history %1 could not be moved to %2: %3. It goes on growing.")
-             .arg(filePath(), olderFilePath(), systemError(error)));
+             .arg(filePath(), olderFilePath(), errnoText(error)));
     if (openFile())
         m_handsInFile = 0; // the next try after another maxHands hands
 }
 
 void cHistory::closeFile() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
 }
 
 void cHistory::fail(const QString& message) {

@@ -2,6 +2,7 @@
 
 #include "cHistoryEntry.h"
 #include "cHistoryReader.h"
+#include "files/PosixFile.h"
 
 #include <QLatin1StringView>
 #include <QObject>
@@ -88,7 +89,7 @@ private:
     Clock m_clock;
     qint64 m_maxHands;
     std::vector<cHistoryEntry> m_session;
-    int m_fd = -1;
+    cFileDescriptor m_fd;
     qint64 m_handsInFile = 0;
     // The file ends in a line cut short (by a kill, or a write that stopped
     // half-way): the next write first closes it with the format's mark.

@@ -1,8 +1,8 @@
 #include "cHistoryExport.h"
 
+#include "bankroll/MoneyText.h"
 #include "coach/CardText.h"
 #include "coach/cAdvice.h"
-#include "stats/cExactSum.h"
 
 namespace {
 const QStringList kColumns{
@@ -33,12 +33,6 @@ QString timeText(const QDateTime& time) {
     return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString creditsText(const cFraction& costInStakes, qint16 stake) {
-    cExactSum credits;
-    credits.add(costInStakes, stake);
-    return centsText(credits.cents());
-}
-
 QStringList handRow(const cHandRecord& hand) {
     QStringList row{timeText(hand.time), QStringLiteral("Hand"), QString::number(hand.stake),
                     hand.bonusPlaced ? QStringLiteral("yes") : QStringLiteral("no")};
@@ -46,9 +40,9 @@ QStringList handRow(const cHandRecord& hand) {
         row << cardText(c);
     for (const cJudgedDecision& d : hand.decisions)
         row << cHistoryExport::choiceText(d.choice) << cHistoryExport::actionText(d.best)
-            << creditsText(d.cost, hand.stake) << d.reason.text();
-    row << hand.handName << QString::number(hand.paid) << QString::number(hand.net)
-        << QString::number(hand.balanceAfter);
+            << centsText(creditCents(d.cost, hand.stake)) << d.reason.text();
+    row << QString(handRankName(hand.rank)) << QString::number(hand.paid)
+        << QString::number(hand.net) << QString::number(hand.balanceAfter);
     return row;
 }
 

@@ -152,9 +152,7 @@ bool judgedAsTheCoachJudges(const cHandRecord& hand, int decision, cFirstDecisio
                            hand.decisions[0].choice == Decision::Ride);
         verdict = {advice.best, advice.cost()};
     }
-    const bool other =
-        verdict.best != CoachAction::Either &&
-        verdict.best != (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    const bool other = againstTheCoach(verdict.best, d.choice);
     return d.best == verdict.best && d.cost == (other ? verdict.cost : cFraction());
 }
 
@@ -181,19 +179,17 @@ bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
             return false;
         judged.reason = cReason::of(std::span(hand.cards).first(std::size_t(3 + d)));
     }
-    HandRank rank{};
     const auto& c = hand.cards;
-    hand.handName = QString::fromLatin1(f[16]);
-    if (!handRankOf(hand.handName, rank) ||
-        cFastEvaluator::rank(c[0], c[1], c[2], c[3], c[4]) != rank)
+    if (!handRankOf(QString::fromLatin1(f[16]), hand.rank) ||
+        cFastEvaluator::rank(c[0], c[1], c[2], c[3], c[4]) != hand.rank)
         return false;
     const Decision first = hand.decisions[0].choice, second = hand.decisions[1].choice;
     if (!parseNumber(f[17], 0, std::numeric_limits<qint64>::max(), hand.paid) ||
-        hand.paid != handPaid(rank, hand.stake, hand.bonusPlaced, first, second) ||
+        hand.paid != handPaid(hand.rank, hand.stake, hand.bonusPlaced, first, second) ||
         !parseNumber(f[18], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
                      hand.balanceAfter))
         return false;
-    hand.net = handNet(rank, hand.stake, hand.bonusPlaced, first, second);
+    hand.net = handNet(hand.rank, hand.stake, hand.bonusPlaced, first, second);
     return true;
 }
 } // namespace
@@ -213,13 +209,8 @@ QByteArray cHistoryFormat::handLine(const cHandRecord& hand) {
     for (const cJudgedDecision& d : hand.decisions)
         line += QByteArray(",") + choiceText(d.choice) + ',' + actionText(d.best) + ',' +
                 d.cost.toString().toLatin1();
-    // A name that is not the pay table's makes the line unreadable, as it
-    // should; it must not split the line into more fields or lines.
-    QByteArray name = hand.handName.toUtf8();
-    for (char& ch : name)
-        if (ch == ',' || ch == '\n' || ch == '\r')
-            ch = '?';
-    line += ',' + name + ',' + QByteArray::number(hand.paid) + ',' +
+    const QLatin1StringView name = handRankName(hand.rank);
+    line += ',' + QByteArray(name.data(), name.size()) + ',' + QByteArray::number(hand.paid) + ',' +
             QByteArray::number(hand.balanceAfter) + '\n';
     return line;
 }

@@ -5,8 +5,6 @@
 // How the statistics put figures into words, shared by the Statistics window
 // and lir-odds so both print the same history the same way.
 namespace StatsText {
-// "+1,234.56 credits": hundredths of a credit with a sign and grouping.
-QString credits(qint64 cents, bool withSign);
 // A chance in plain words: "73 %" from a tenth up, "1 in 6,494" below.
 QString chance(double probability);
 // What counts as unusual for fair cards in the hand names' table.

@@ -98,7 +98,8 @@ void cHistoryDigest::addHand(const cHandRecord& hand) {
         else
             m_otherCosts.add(d.cost, hand.stake);
     }
-    ++m_names[std::size_t(cHistoryStats::rankOf(hand))];
+    ++m_names[std::size_t(hand.rank)];
+    cDailyAccuracy::addHand(m_days, hand);
 
     stepTo(hand.balanceAfter - hand.net);
     ++m_at.hand;

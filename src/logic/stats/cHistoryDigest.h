@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cHistoryStats.h"
+#include "practice/cDailyAccuracy.h"
 
 #include <array>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     // Indices into mistakes(), costliest first and equal costs in the order
     // played: the review's first order, kept up as mistakes are added.
     const std::vector<quint32>& costliestFirst() const { return m_costliestFirst; }
+    // The table's decisions day by day, as cDailyAccuracy::ofTable has them.
+    const std::vector<cDailyAccuracy>& tableAccuracy() const { return m_days; }
 
     // For a long read: the order is worked out once at the end rather than
     // for every mistake read.
@@ -58,6 +61,7 @@ private:
     qint64 m_costUnits = 0;
     cExactSum m_otherCosts;
     std::array<qint64, kHandRankCount> m_names{};
+    std::vector<cDailyAccuracy> m_days;
 
     // The balance lines where the last event left them.
     cBalancePoint m_at;

@@ -8,16 +8,9 @@
 
 namespace {
 bool matched(const cJudgedDecision& d) {
-    return d.best == CoachAction::Either ||
-           d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+    return !againstTheCoach(d.best, d.choice);
 }
 } // namespace
-
-HandRank cHistoryStats::rankOf(const cHandRecord& hand) {
-    HandRank rank = HandRank::Nothing;
-    handRankOf(hand.handName, rank);
-    return rank;
-}
 
 cExactSum cHistoryStats::expectedValue(const cHandRecord& hand, const cGameAnalysis& game) {
     cExactSum value;
@@ -32,7 +25,7 @@ cExactSum cHistoryStats::expectedValue(const cHandRecord& hand, const cGameAnaly
 }
 
 qint64 cHistoryStats::perfectNet(const cHandRecord& hand) {
-    return handNet(rankOf(hand), hand.stake, hand.bonusPlaced,
+    return handNet(hand.rank, hand.stake, hand.bonusPlaced,
                    cHandRecord::coachChoice(hand.decisions[0]),
                    cHandRecord::coachChoice(hand.decisions[1]));
 }
@@ -136,7 +129,7 @@ cHistoryStats::handNames(std::span<const cHistoryEntry> entries, const cGameAnal
     std::array<qint64, kHandRankCount> observed{};
     for (const cHistoryEntry& entry : entries)
         if (const auto* hand = std::get_if<cHandRecord>(&entry))
-            ++observed[std::size_t(rankOf(*hand))];
+            ++observed[std::size_t(hand->rank)];
     return handNames(observed, game);
 }
 
@@ -241,9 +234,4 @@ void cHistoryStats::addMistakes(const cHandRecord& hand, qint64 number,
         m.reason = judged.reason;
         list.push_back(m);
     }
-}
-
-const cGameAnalysis& cHistoryStats::sharedAnalysis() {
-    static const cGameAnalysis analysis = cGameAnalysis::compute();
-    return analysis;
 }

@@ -95,7 +95,7 @@ struct cMistake {
 };
 
 // Pure functions over a stretch of history (oldest first). The game's
-// figures come from cGameAnalysis; sharedAnalysis() works them out once.
+// figures come from cGameAnalysis; cGameAnalysis::shared() works them out once.
 class cHistoryStats {
 public:
     static cStatsSummary summarize(std::span<const cHistoryEntry> entries,
@@ -132,15 +132,10 @@ public:
     // The same from how often each name turned up.
     static std::array<cHandNameCount, kHandRankCount>
     handNames(const std::array<qint64, kHandRankCount>& observed, const cGameAnalysis& game);
-    static HandRank rankOf(const cHandRecord& hand);
     // One point for the start, one per hand and one per step.
     static std::vector<cBalancePoint> balanceSeries(std::span<const cHistoryEntry> entries,
                                                     const cGameAnalysis& game);
     static std::vector<cMistake> mistakes(std::span<const cHistoryEntry> entries);
     // Appends the mistakes of one hand, the number-th of its stretch.
     static void addMistakes(const cHandRecord& hand, qint64 number, std::vector<cMistake>& list);
-
-    // The whole game's figures, worked out on first use (a fifth of a
-    // second) and kept for the life of the program.
-    static const cGameAnalysis& sharedAnalysis();
 };

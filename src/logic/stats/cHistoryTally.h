@@ -41,8 +41,7 @@ public:
     // history must outlive the tally, and so must what analysis returns
     // (asked for on the worker, since working the figures out takes a fifth
     // of a second).
-    explicit cHistoryTally(cHistory& history,
-                           AnalysisSource analysis = &cHistoryStats::sharedAnalysis,
+    explicit cHistoryTally(cHistory& history, AnalysisSource analysis = &cGameAnalysis::shared,
                            StepHook step = {}, QObject* parent = nullptr);
     ~cHistoryTally() override;
 

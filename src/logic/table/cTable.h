@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Decision.h"
 #include "cSettlement.h"
 #include "cards/Deck.h"
 
@@ -11,7 +12,6 @@ class cDealPause;
 class cRandomSource;
 
 enum class TableState { Betting, FirstDecision, SecondDecision };
-enum class Decision { Ride, TakeDown };
 
 // The one owner of the game's state and rules: the balance, the three equal
 // stakes, the hand, the two decisions and the settlement. It announces what
