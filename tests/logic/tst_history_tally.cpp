@@ -98,6 +98,16 @@ void compareDigest(const cHistoryDigest& digest, std::span<const cHistoryEntry> 
         QCOMPARE(names[r].z, wantNames[r].z);
     }
 
+    const std::vector<cDailyAccuracy> days = digest.tableAccuracy();
+    const std::vector<cDailyAccuracy> wantDays =
+        cDailyAccuracy::ofTable(std::vector<cHistoryEntry>(entries.begin(), entries.end()));
+    QCOMPARE(days.size(), wantDays.size());
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        QCOMPARE(days[d].day, wantDays[d].day);
+        QCOMPARE(days[d].decisions, wantDays[d].decisions);
+        QCOMPARE(days[d].right, wantDays[d].right);
+    }
+
     const std::vector<cBalancePoint> points = digest.balancePoints();
     const std::vector<cBalancePoint> all = cHistoryStats::balanceSeries(entries, game);
     if (all.size() <= std::size_t(plotSpans)) {
