@@ -5,8 +5,9 @@
 //     and a small fraction of that on average; the single worst is printed:
 //     it is the session's list of hands doubling at 131,072 hands, tens of
 //     milliseconds once in a session some hundred hours long);
-//   - opening a full history, 200,000 hands in the two files, as the
-//     Statistics and review windows do when shown (under a second);
+//   - reading a full history at once, 200,000 hands in the two files (under
+//     a second; the Statistics and Review windows have it read in the
+//     background, see bench_history_windows);
 //   - the statistics, the balance lines and the plot of all of it.
 // Usage: QT_QPA_PLATFORM=offscreen bench_history
 #include "HistoryFixture.h"

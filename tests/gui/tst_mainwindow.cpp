@@ -1232,14 +1232,15 @@ private slots:
         auto* statistics = w.findChild<frmStatistics*>();
         QVERIFY(statistics);
         QTRY_VERIFY(statistics->isVisible());
-        QCOMPARE(statistics->figures()->item(frmStatistics::Hands, frmStatistics::Session)->text(),
-                 QStringLiteral("2"));
+        QTRY_COMPARE(
+            statistics->figures()->item(frmStatistics::Hands, frmStatistics::Session)->text(),
+            QStringLiteral("2"));
 
         QTest::keyClick(w.windowHandle(), Qt::Key_F4);
         auto* review = w.findChild<frmReview*>();
         QVERIFY(review);
         QTRY_VERIFY(review->isVisible());
-        QCOMPARE(review->model()->rowCount(), 1);
+        QTRY_COMPARE(review->model()->rowCount(), 1);
         QTableView* list = review->table();
         QVERIFY(QTest::qWaitForWindowExposed(review));
         const QPoint first = list->visualRect(list->model()->index(0, 0)).center();

@@ -1,9 +1,11 @@
 #include "GuiTestSupport.h"
 #include "HistoryFixture.h"
+#include "cWorkerGate.h"
 #include "history/cHistory.h"
 #include "history/cHistoryExport.h"
 #include "stats/StatsText.h"
 #include "stats/cBalancePlot.h"
+#include "stats/cHistoryTally.h"
 #include "stats/cMistakeModel.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
@@ -55,6 +57,7 @@ struct Sessions {
     QTemporaryDir data, settings;
     cHistoryFixture fixture;
     std::unique_ptr<cHistory> history;
+    std::unique_ptr<cHistoryTally> tally;
 
     Sessions() {
         fixture.playStandard();
@@ -66,8 +69,11 @@ struct Sessions {
         }
         history = std::make_unique<cHistory>(data.path(), settings.path());
         feed(*history, entries.subspan(3));
+        tally = std::make_unique<cHistoryTally>(*history);
     }
 };
+
+constexpr int kWait = 20000;
 } // namespace
 
 class tst_StatsWindows : public QObject {
@@ -78,9 +84,11 @@ private slots:
     void theStatisticsWindowShowsTheFigures() {
         Sessions s;
         cRecordingMessenger messenger;
-        frmStatistics window(*s.history, messenger);
+        frmStatistics window(*s.tally, messenger);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
+        QVERIFY(!window.progress()->isVisible());
         QCOMPARE(column(window.figures(), frmStatistics::Session),
                  (QStringList{"2", "+34,989.00 credits", "34,999.00 credits", "1 / 0 / 1",
                               "4 of 4 decisions (100.0 %)", "0.00 credits", "+34,989.61 credits"}));
@@ -136,10 +144,11 @@ private slots:
         cGameAnalysis other = cGameAnalysis::shared();
         other.expectedNet = cFraction(-1, 20);
         other.bonusReturn = cFraction(3, 5);
-        frmStatistics window(*s.history, messenger, nullptr, {},
-                             [&other]() -> const cGameAnalysis& { return other; });
+        cHistoryTally tally(*s.history, [&other]() -> const cGameAnalysis& { return other; });
+        frmStatistics window(tally, messenger);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
         const QString tip = window.figures()->toolTip();
         QVERIFY2(tip.contains(QStringLiteral("lose 5.00 % of a stake a hand, the bonus bet 40.0 % "
                                              "of its credit")),
@@ -152,18 +161,24 @@ private slots:
     void handsPlayedWhileOpenCountAtOnce() {
         Sessions s;
         cRecordingMessenger messenger;
-        frmStatistics window(*s.history, messenger);
+        frmStatistics window(*s.tally, messenger);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
         s.history->record(s.fixture.hand(1));
         QCOMPARE(window.figures()->item(frmStatistics::Hands, frmStatistics::Session)->text(),
                  QStringLiteral("3"));
         QCOMPARE(window.figures()->item(frmStatistics::Hands, frmStatistics::AllTime)->text(),
                  QStringLiteral("6"));
-        QCOMPARE(window.allTime().size(), std::size_t(7));
+        QCOMPARE(window.plot()->points().size(),
+                 std::size_t(9)); // a step to its balance, and the hand
         // Reading the files again finds the same.
-        window.reload();
-        QCOMPARE(window.allTime().size(), std::size_t(7));
+        s.tally->reread();
+        QTRY_COMPARE_WITH_TIMEOUT(s.tally->generation(), quint64(2), kWait);
+        QCOMPARE(window.figures()->item(frmStatistics::Hands, frmStatistics::AllTime)->text(),
+                 QStringLiteral("6"));
+        QCOMPARE(window.plot()->points().size(),
+                 std::size_t(9)); // a step to its balance, and the hand
     }
 
     void saveAndExportWriteWhereThePlayerChose() {
@@ -173,7 +188,7 @@ private slots:
         QTemporaryDir documents;
         QString answer;
         QStringList asked;
-        frmStatistics window(*s.history, messenger, nullptr,
+        frmStatistics window(*s.tally, messenger, nullptr,
                              [&](const QString&, const QString& suggested, const QString&) {
                                  asked << suggested;
                                  return answer;
@@ -181,6 +196,8 @@ private slots:
         window.setDocumentsFolder(documents.path());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
+        QSignalSpy exported(s.tally.get(), &cHistoryTally::exported);
 
         answer = out.filePath(QStringLiteral("plot.png"));
         QVERIFY(window.savePlot());
@@ -188,9 +205,10 @@ private slots:
         QCOMPARE(saved.size(), window.plot()->size());
         answer = out.filePath(QStringLiteral("history.csv"));
         QVERIFY(window.exportHistory());
+        QTRY_COMPARE_WITH_TIMEOUT(exported.size(), 1, kWait);
         QFile csv(answer);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        QCOMPARE(csv.readAll(), cHistoryExport::csv(window.allTime()));
+        QCOMPARE(csv.readAll(), cHistoryExport::csv(s.history->readAll().entries));
         QCOMPARE(asked,
                  (QStringList{documents.filePath(QStringLiteral("balance.png")),
                               documents.filePath(QStringLiteral("let-it-ride-history.csv"))}));
@@ -203,6 +221,11 @@ private slots:
         QVERIFY(!window.savePlot());
         QCOMPARE(messenger.m_messages.size(), 1);
         QVERIFY(messenger.m_messages[0].contains(answer));
+        answer = out.filePath(QStringLiteral("no such folder/history.csv"));
+        QVERIFY(window.exportHistory());
+        QTRY_COMPARE_WITH_TIMEOUT(messenger.m_messages.size(), 2, kWait);
+        QVERIFY(messenger.m_messages[1].startsWith(
+            QStringLiteral("The history could not be exported to %1: ").arg(answer)));
     }
 
     // Without a Documents folder the dialogs start at home, never in the
@@ -218,7 +241,7 @@ private slots:
         QTemporaryDir gone;
         cRecordingMessenger messenger;
         QString asked;
-        frmStatistics window(*s.history, messenger, nullptr,
+        frmStatistics window(*s.tally, messenger, nullptr,
                              [&](const QString&, const QString& suggested, const QString&) {
                                  asked = suggested;
                                  return QString();
@@ -237,9 +260,11 @@ private slots:
             .play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TR"), 20, false) // 17.50
             .play({"5c", "5d", "9s", "2h", "Kh"}, QStringLiteral("RR"), 5, false); // 0.30, 2.29
         cHistory history(data.path(), settings.path());
-        frmReview review(history);
+        cHistoryTally tally(history);
+        frmReview review(tally);
         review.show();
         QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
         feed(history, f.entries());
         const QAbstractItemModel* model = review.table()->model();
         QCOMPARE(modelColumn(model, cMistakeModel::Cost),
@@ -294,10 +319,12 @@ private slots:
             .play({"5c", "5d", "9s", "2h", "Kh"}, QStringLiteral("RR"), 5, false);
         cHistory history(data.path(), settings.path());
         feed(history, f.entries());
-        frmReview review(history);
+        cHistoryTally tally(history);
+        frmReview review(tally);
         QSignalSpy picked(&review, &frmReview::decisionPicked);
         review.show();
         QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
         QTableView* table = review.table();
         const QRect cell = table->visualRect(table->model()->index(row, cMistakeModel::Reason));
         QVERIFY(cell.isValid());
@@ -324,15 +351,57 @@ private slots:
     // The review of all time reads the files; this session's is in memory.
     void theReviewCoversThisSessionOrAllTime() {
         Sessions s;
-        frmReview review(*s.history);
+        frmReview review(*s.tally);
         review.show();
         QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
         QCOMPARE(review.model()->rowCount(), 0);
         QCOMPARE(review.summary()->text(),
                  QStringLiteral("Every decision was as the coach advised."));
         review.scope()->setCurrentIndex(review.scope()->findData(frmReview::AllTime));
         QCOMPARE(review.model()->rowCount(), 2);
         QVERIFY(review.summary()->text().contains(QStringLiteral("1 damaged line")));
+    }
+
+    // Both windows open at once while the history is read, say how far the
+    // read has come, and fill in when it is done; hands played meanwhile
+    // count once.
+    void theWindowsOpenBeforeTheHistoryIsRead() {
+        QTemporaryDir data, settings;
+        cHistoryFixture f;
+        for (int i = 0; i < 150; ++i)
+            f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 5, false);
+        cHistory history(data.path(), settings.path());
+        feed(history, std::span(f.entries()).first(149));
+        cWorkerGate gate;
+        gate.holdAt(42);
+        cHistoryTally tally(history, &cGameAnalysis::shared,
+                            [&gate](int percent) { gate.step(percent); });
+        cRecordingMessenger messenger;
+        frmStatistics statistics(tally, messenger);
+        frmReview review(tally);
+        statistics.show();
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&statistics));
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+        QVERIFY(gate.waitHeld(kWait));
+        QTRY_COMPARE(statistics.progress()->text(),
+                     QStringLiteral("Reading the history\u2026 42 %"));
+        QVERIFY(statistics.progress()->isVisible());
+        QCOMPARE(review.summary()->text(), QStringLiteral("Reading the history\u2026 42 %"));
+        QCOMPARE(statistics.figures()->item(frmStatistics::Hands, frmStatistics::AllTime)->text(),
+                 QString());
+        QCOMPARE(review.model()->rowCount(), 0);
+        history.record(f.hand(149));
+        gate.release();
+        QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
+        QVERIFY(!statistics.progress()->isVisible());
+        QCOMPARE(statistics.figures()->item(frmStatistics::Hands, frmStatistics::AllTime)->text(),
+                 QStringLiteral("150"));
+        QCOMPARE(statistics.figures()->item(frmStatistics::Hands, frmStatistics::Session)->text(),
+                 QStringLiteral("150"));
+        review.scope()->setCurrentIndex(review.scope()->findData(frmReview::AllTime));
+        QCOMPARE(review.model()->rowCount(), 150);
     }
 };
 

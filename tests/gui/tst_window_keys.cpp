@@ -3,6 +3,7 @@
 #include "coach/frmCoach.h"
 #include "dialogs/frmHowToPlay.h"
 #include "history/cHistory.h"
+#include "stats/cHistoryTally.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
 
@@ -21,15 +22,17 @@ cGameAnalysis noAnalysis() {
 struct Windows {
     QTemporaryDir data, settings;
     cHistory history{data.path(), settings.path()};
+    cGameAnalysis analysis;
+    cHistoryTally tally{history, [this]() -> const cGameAnalysis& { return analysis; }};
     cRecordingMessenger messenger;
 
     std::unique_ptr<QWidget> make(const QString& name) {
         if (name == QLatin1String("frmCoach"))
             return std::make_unique<frmCoach>(nullptr, noAnalysis);
         if (name == QLatin1String("frmStatistics"))
-            return std::make_unique<frmStatistics>(history, messenger);
+            return std::make_unique<frmStatistics>(tally, messenger);
         if (name == QLatin1String("frmReview"))
-            return std::make_unique<frmReview>(history);
+            return std::make_unique<frmReview>(tally);
         if (name == QLatin1String("frmHowToPlay"))
             return std::make_unique<frmHowToPlay>(frmHowToPlay::Files{});
         qFatal("no window %s", qPrintable(name));

@@ -17,6 +17,7 @@
 #include "pictures/cCardManager.h"
 #include "practice/frmPractice.h"
 #include "sound/cSoundOutput.h"
+#include "stats/cHistoryTally.h"
 #include "stats/frmStatistics.h"
 #include "table/cDealPause.h"
 #include "windows/Fonts.h"
@@ -170,8 +171,11 @@ int main(int argc, char* argv[]) {
     }
 
     bool ok = save(table, out.filePath(QStringLiteral("table.png")));
-    frmStatistics statistics(*history, messenger);
+    cHistoryTally tally(*history);
+    frmStatistics statistics(tally, messenger);
     statistics.show();
+    while (!tally.isReady())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ok = save(statistics, out.filePath(QStringLiteral("statistics.png"))) && ok;
 
     // Practice on the mistakes of that history: a few right answers, then a

@@ -23,6 +23,11 @@ void cPracticeAccuracyPlot::setTable(const std::vector<cHistoryEntry>& entries) 
     update();
 }
 
+void cPracticeAccuracyPlot::setTableDays(std::vector<cDailyAccuracy> days) {
+    m_table = std::move(days);
+    update();
+}
+
 void cPracticeAccuracyPlot::loadPractice(const QString& dataFolder) {
     if (m_worker)
         return; // the reading under way is of the same file

@@ -19,6 +19,8 @@ public:
     ~cPracticeAccuracyPlot() override;
 
     void setTable(const std::vector<cHistoryEntry>& entries);
+    // The same, already counted day by day.
+    void setTableDays(std::vector<cDailyAccuracy> days);
     // Reads practice.csv in dataFolder; practiceLoaded() when it is in.
     void loadPractice(const QString& dataFolder);
 

@@ -7,18 +7,13 @@
 #include "stats/cExactSum.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 qint64 costCents(const cMistake& m) {
     cExactSum credits;
     credits.add(m.costCredits());
     return credits.cents();
-}
-
-// Exact: cross products of a cost in credits fit easily in 128 bits.
-bool cheaper(const cMistake& a, const cMistake& b) {
-    const cFraction x = a.costCredits(), y = b.costCredits();
-    return __int128(x.numerator()) * y.denominator() < __int128(y.numerator()) * x.denominator();
 }
 
 QString betText(const cMistake& m) {
@@ -55,13 +50,38 @@ QString cMistakeModel::cardsText(const cMistake& mistake) {
 
 void cMistakeModel::setMistakes(std::vector<cMistake> mistakes) {
     beginResetModel();
-    m_rows = std::move(mistakes);
+    m_owned = std::move(mistakes);
+    m_source = &m_owned;
+    m_order.resize(m_owned.size());
+    std::iota(m_order.begin(), m_order.end(), 0u);
     endResetModel();
     sort(m_sortColumn, m_sortOrder);
 }
 
+void cMistakeModel::showMistakes(const std::vector<cMistake>& rows,
+                                 const std::vector<quint32>& costliestFirst) {
+    beginResetModel();
+    m_owned.clear();
+    m_source = &rows;
+    m_order = costliestFirst;
+    endResetModel();
+    if (m_sortColumn != Cost || m_sortOrder != Qt::DescendingOrder)
+        sort(m_sortColumn, m_sortOrder);
+}
+
+void cMistakeModel::follow() {
+    for (std::size_t i = m_order.size(); i < m_source->size(); ++i) {
+        const auto at = std::upper_bound(m_order.begin(), m_order.end(), quint32(i),
+                                         [this](quint32 a, quint32 b) { return before(a, b); });
+        const int row = int(at - m_order.begin());
+        beginInsertRows({}, row, row);
+        m_order.insert(at, quint32(i));
+        endInsertRows();
+    }
+}
+
 int cMistakeModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int cMistakeModel::columnCount(const QModelIndex& parent) const {
@@ -111,28 +131,32 @@ QVariant cMistakeModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+bool cMistakeModel::before(quint32 x, quint32 y) const {
+    const cMistake& a = (*m_source)[x];
+    const cMistake& b = (*m_source)[y];
+    // -1, 0 or 1 on the column alone.
+    int c = 0;
+    if (m_sortColumn == When) {
+        c = a.time < b.time ? -1 : (b.time < a.time ? 1 : 0);
+    } else if (m_sortColumn == Cost) {
+        c = a.costsLessThan(b) ? -1 : (b.costsLessThan(a) ? 1 : 0);
+    } else {
+        const int t =
+            QString::localeAwareCompare(columnText(a, m_sortColumn), columnText(b, m_sortColumn));
+        c = (t > 0) - (t < 0);
+    }
+    if (m_sortOrder == Qt::DescendingOrder)
+        c = -c;
+    // Ties read in the order played: the hand, then its decision.
+    return c != 0 ? c < 0 : std::tie(a.hand, a.decision) < std::tie(b.hand, b.decision);
+}
+
 void cMistakeModel::sort(int column, Qt::SortOrder order) {
     m_sortColumn = column;
     m_sortOrder = order;
-    // Ties read in the order played: the hand, then its decision.
-    auto inOrder = [](const cMistake& a, const cMistake& b) {
-        return std::tie(a.hand, a.decision) < std::tie(b.hand, b.decision);
-    };
-    // -1, 0 or 1 on the column alone.
-    auto compare = [&](const cMistake& a, const cMistake& b) {
-        if (column == When)
-            return a.time < b.time ? -1 : (b.time < a.time ? 1 : 0);
-        if (column == Cost)
-            return cheaper(a, b) ? -1 : (cheaper(b, a) ? 1 : 0);
-        const int c = QString::localeAwareCompare(columnText(a, column), columnText(b, column));
-        return (c > 0) - (c < 0);
-    };
-    const int direction = order == Qt::AscendingOrder ? 1 : -1;
     // A reset rather than a layout change: nothing outside keeps rows.
     beginResetModel();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const cMistake& a, const cMistake& b) {
-        const int c = direction * compare(a, b);
-        return c != 0 ? c < 0 : inOrder(a, b);
-    });
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [this](quint32 a, quint32 b) { return before(a, b); });
     endResetModel();
 }

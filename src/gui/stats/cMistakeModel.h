@@ -16,7 +16,15 @@ public:
     explicit cMistakeModel(QObject* parent = nullptr);
 
     void setMistakes(std::vector<cMistake> mistakes);
-    const cMistake& mistake(int row) const { return m_rows.at(std::size_t(row)); }
+    // Shows rows kept elsewhere (which must outlive the model or the next
+    // call), given in order costliest first: a long list then opens without
+    // being sorted again unless another order was chosen.
+    void showMistakes(const std::vector<cMistake>& rows,
+                      const std::vector<quint32>& costliestFirst);
+    // Rows added at the end of what showMistakes was given, each put where
+    // the order chosen has it, without sorting the rest again.
+    void follow();
+    const cMistake& mistake(int row) const { return m_source->at(m_order.at(std::size_t(row))); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,7 +36,12 @@ public:
     static QString cardsText(const cMistake& mistake);
 
 private:
-    std::vector<cMistake> m_rows;
+    bool before(quint32 a, quint32 b) const;
+
+    std::vector<cMistake> m_owned;
+    const std::vector<cMistake>* m_source = &m_owned;
+    // Rows of m_source in the order shown.
+    std::vector<quint32> m_order;
     int m_sortColumn = Cost;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };

@@ -2,8 +2,8 @@
 
 #include "bankroll/MoneyText.h"
 #include "cMistakeModel.h"
-#include "history/cHistory.h"
-#include "stats/cHistoryStats.h"
+#include "stats/StatsText.h"
+#include "stats/cHistoryTally.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,8 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-frmReview::frmReview(cHistory& history, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_history(history) {
+frmReview::frmReview(cHistoryTally& tally, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_tally(tally) {
     setObjectName(QStringLiteral("frmReview"));
     setWindowTitle(QStringLiteral("Mistake review"));
     auto* layout = new QVBoxLayout(this);
@@ -44,6 +44,10 @@ frmReview::frmReview(cHistory& history, QWidget* parent)
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(cMistakeModel::Cost, Qt::DescendingOrder);
     m_table->verticalHeader()->hide();
+    // Column widths from the rows in view: measuring a thousand rows of a
+    // long list would hold the table up.
+    m_table->horizontalHeader()->setResizeContentsPrecision(0);
+    m_table->verticalHeader()->setResizeContentsPrecision(0);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setToolTip(
         QStringLiteral("Double-click a decision, or press Enter on it, to see it in the coach"));
@@ -62,7 +66,8 @@ frmReview::frmReview(cHistory& history, QWidget* parent)
 
     connect(m_scope, &QComboBox::currentIndexChanged, this, &frmReview::list);
     connect(m_table, &QTableView::doubleClicked, this, &frmReview::picked);
-    connect(&m_history, &cHistory::recorded, this, &frmReview::recorded);
+    connect(&m_tally, &cHistoryTally::changed, this, &frmReview::changed);
+    connect(&m_tally, &cHistoryTally::progressed, this, &frmReview::changed);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -78,45 +83,46 @@ frmReview::frmReview(cHistory& history, QWidget* parent)
 
 void frmReview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    reload();
-}
-
-void frmReview::reload() {
-    cHistoryLog log = m_history.readAll();
-    m_allTime = std::move(log.entries);
-    m_readProblems = log.problemText();
+    m_tally.read();
     list();
 }
 
-void frmReview::recorded(const cHistoryEntry& entry) {
-    if (!isVisible())
-        return; // read afresh when next shown
-    m_allTime.push_back(entry);
-    if (std::holds_alternative<cHandRecord>(entry))
+void frmReview::changed() {
+    if (isVisible())
         list();
+    else if (m_shownGeneration != m_tally.generation())
+        m_model->setMistakes({}); // its rows are gone; listed afresh when shown
 }
 
 void frmReview::list() {
-    const bool session = m_scope->currentData().toInt() == Session;
-    const std::span<const cHistoryEntry> entries =
-        session ? std::span<const cHistoryEntry>(m_history.session())
-                : std::span<const cHistoryEntry>(m_allTime);
-    std::vector<cMistake> mistakes = cHistoryStats::mistakes(entries);
-    cExactSum total;
-    for (const cMistake& m : mistakes)
-        total.add(m.costCredits());
-    const qsizetype count = qsizetype(mistakes.size());
-    m_model->setMistakes(std::move(mistakes));
-    m_table->resizeColumnsToContents();
+    if (!m_tally.isReady()) {
+        m_model->setMistakes({});
+        m_shownScope = -1;
+        m_summary->setText(QStringLiteral("Reading the history\u2026 %1 %").arg(m_tally.percent()));
+        return;
+    }
+    const int scope = m_scope->currentData().toInt();
+    const cHistoryDigest& digest = scope == Session ? m_tally.session() : m_tally.allTime();
+    if (scope == m_shownScope && m_shownGeneration == m_tally.generation()) {
+        m_model->follow();
+    } else {
+        m_model->showMistakes(digest.mistakes(), digest.costliestFirst());
+        m_shownScope = scope;
+        m_shownGeneration = m_tally.generation();
+        m_table->resizeColumnsToContents();
+    }
+    // Every decision's cost is zero but a mistake's: the summary's total is theirs.
+    const qint64 cents = digest.summary().mistakeCost.cents();
+    const qsizetype count = qsizetype(digest.mistakes().size());
     QString text = count == 0 ? QStringLiteral("Every decision was as the coach advised.")
                    : count == 1
                        ? QStringLiteral("1 decision differed from the coach's, costing %1.")
-                             .arg(creditsText(total.cents(), false))
+                             .arg(creditsText(cents, false))
                        : QStringLiteral("%1 decisions differed from the coach's, costing %2.")
                              .arg(count)
-                             .arg(creditsText(total.cents(), false));
-    if (!session && !m_readProblems.isEmpty())
-        text += QLatin1Char(' ') + m_readProblems;
+                             .arg(creditsText(cents, false));
+    if (scope == AllTime && !m_tally.problemText().isEmpty())
+        text += QLatin1Char(' ') + m_tally.problemText();
     m_summary->setText(text);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "history/cHistoryEntry.h"
-
 #include <QList>
 #include <QWidget>
 
@@ -9,22 +7,21 @@ class QComboBox;
 class QLabel;
 class QModelIndex;
 class QTableView;
-class cHistory;
+class cHistoryTally;
 class cMistakeModel;
 
 // The mistake review (F4): every decision that differed from the coach's,
 // with the cards, both choices, the cost and the reason; the costliest first,
 // sortable by any column. A double-click or Enter hands the decision to the coach.
+// Opens at once from the tally of the history it shares with the statistics,
+// saying how far the first read has come until it is complete.
 class frmReview : public QWidget {
     Q_OBJECT
 public:
     enum Scope { Session, AllTime };
 
-    // history must outlive the window.
-    explicit frmReview(cHistory& history, QWidget* parent = nullptr);
-
-    // Reads the history again (all time) and lists afresh.
-    void reload();
+    // tally must outlive the window.
+    explicit frmReview(cHistoryTally& tally, QWidget* parent = nullptr);
 
     QComboBox* scope() const { return m_scope; }
     QTableView* table() const { return m_table; }
@@ -40,13 +37,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void recorded(const cHistoryEntry& entry);
+    void changed();
     void list();
     void picked(const QModelIndex& index);
 
-    cHistory& m_history;
-    std::vector<cHistoryEntry> m_allTime;
-    QString m_readProblems;
+    cHistoryTally& m_tally;
+    // What the model shows rows of: a scope of a generation of the tally.
+    int m_shownScope = -1;
+    quint64 m_shownGeneration = 0;
     QComboBox* m_scope = nullptr;
     QTableView* m_table = nullptr;
     cMistakeModel* m_model = nullptr;

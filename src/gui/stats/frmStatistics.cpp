@@ -8,6 +8,7 @@
 #include "history/cHistoryExport.h"
 #include "practice/cPracticeAccuracyPlot.h"
 #include "stats/StatsText.h"
+#include "stats/cHistoryTally.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -51,20 +52,30 @@ void fitTable(QTableWidget* table) {
 }
 } // namespace
 
-frmStatistics::frmStatistics(cHistory& history, cMessenger& messenger, QWidget* parent,
-                             FileChooser chooser, AnalysisSource analysis)
-    : QWidget(parent, Qt::Window), m_history(history), m_messenger(messenger),
-      m_chooser(std::move(chooser)), m_analysis(std::move(analysis)),
+frmStatistics::frmStatistics(cHistoryTally& tally, cMessenger& messenger, QWidget* parent,
+                             FileChooser chooser)
+    : QWidget(parent, Qt::Window), m_tally(tally), m_messenger(messenger),
+      m_chooser(std::move(chooser)),
       m_documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     buildControls();
-    connect(&m_history, &cHistory::recorded, this, &frmStatistics::recorded);
-    connect(&m_history, &cHistory::failed, this, [this] { refresh(); });
+    // A hidden window catches up when shown.
+    connect(&m_tally, &cHistoryTally::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    connect(&m_tally, &cHistoryTally::progressed, this, &frmStatistics::showProgress);
+    connect(&m_tally, &cHistoryTally::exported, this, &frmStatistics::exported);
+    connect(&m_tally.history(), &cHistory::failed, this, [this] { refresh(); });
 }
 
 void frmStatistics::buildControls() {
     auto* layout = new QVBoxLayout(this);
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->hide();
+    layout->addWidget(m_progress);
     auto* top = new QHBoxLayout;
     layout->addLayout(top);
 
@@ -177,27 +188,27 @@ void frmStatistics::buildControls() {
 
 void frmStatistics::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    reload();
-}
-
-void frmStatistics::reload() {
-    cHistoryLog log = m_history.readAll();
-    m_allTime = std::move(log.entries);
-    m_readProblems = log.problemText();
-    m_practicePlot->setTable(m_allTime);
-    m_practicePlot->loadPractice(QFileInfo(m_history.filePath()).absolutePath());
+    m_tally.read();
+    m_practicePlot->loadPractice(QFileInfo(m_tally.history().filePath()).absolutePath());
     refresh();
 }
 
-void frmStatistics::recorded(const cHistoryEntry& entry) {
-    if (!isVisible())
-        return; // read afresh when next shown
-    m_allTime.push_back(entry);
-    refresh();
+void frmStatistics::showProgress(int percent) {
+    m_progress->setText(QStringLiteral("Reading the history\u2026 %1 %").arg(percent));
+    m_progress->show();
+    m_save->setEnabled(false);
+    m_export->setEnabled(false);
 }
 
 void frmStatistics::refresh() {
-    const cGameAnalysis& game = m_analysis();
+    if (!m_tally.isReady()) {
+        showProgress(m_tally.percent());
+        return;
+    }
+    m_progress->hide();
+    m_save->setEnabled(true);
+    m_export->setEnabled(true);
+    const cGameAnalysis& game = m_tally.game();
     m_figures->setToolTip(
         QStringLiteral(
             "Luck is the net result less what the decisions made were worth on average: perfect "
@@ -208,9 +219,9 @@ void frmStatistics::refresh() {
             "the choices made.")
             .arg(QString::number(-100.0 * game.expectedNet.toDouble(), 'f', 2),
                  QString::number(100.0 * (1.0 - game.bonusReturn.toDouble()), 'f', 1)));
-    showFigures(Session, cHistoryStats::summarize(m_history.session(), game));
-    showFigures(AllTime, cHistoryStats::summarize(m_allTime, game));
-    const auto names = cHistoryStats::handNames(m_allTime, game);
+    showFigures(Session, m_tally.session().summary());
+    showFigures(AllTime, m_tally.allTime().summary());
+    const auto names = m_tally.allTime().handNames();
     for (int r = 0; r < kHandRankCount; ++r) {
         const cHandNameCount& c = names[std::size_t(r)];
         m_handNames->item(r, 0)->setText(QLocale(QLocale::English).toString(c.observed));
@@ -226,12 +237,13 @@ void frmStatistics::refresh() {
     fitTable(m_figures);
     fitTable(m_handNames);
     showPlot();
+    m_practicePlot->setTableDays(m_tally.allTime().tableAccuracy());
 
     QStringList notes;
-    if (!m_readProblems.isEmpty())
-        notes << m_readProblems;
-    if (!m_history.errorString().isEmpty())
-        notes << m_history.errorString();
+    if (!m_tally.problemText().isEmpty())
+        notes << m_tally.problemText();
+    if (!m_tally.history().errorString().isEmpty())
+        notes << m_tally.history().errorString();
     m_notice->setText(notes.join(QLatin1Char(' ')));
     m_notice->setVisible(!notes.isEmpty());
 }
@@ -258,11 +270,10 @@ void frmStatistics::showFigures(int column, const cStatsSummary& s) {
 }
 
 void frmStatistics::showPlot() {
+    if (!m_tally.isReady())
+        return;
     const bool session = m_plotScope->currentData().toInt() == Session;
-    m_plot->setPoints(
-        cHistoryStats::balanceSeries(session ? std::span<const cHistoryEntry>(m_history.session())
-                                             : std::span<const cHistoryEntry>(m_allTime),
-                                     m_analysis()));
+    m_plot->setPoints((session ? m_tally.session() : m_tally.allTime()).balancePoints());
 }
 
 QString frmStatistics::saveFolder() const {
@@ -304,12 +315,12 @@ bool frmStatistics::exportHistory() {
                    QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty())
         return false;
-    const QByteArray csv = cHistoryExport::csv(m_allTime);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        m_messenger.showMessage(QStringLiteral("The history could not be exported to %1: %2")
-                                    .arg(path, file.errorString()));
-        return false;
-    }
+    m_tally.exportCsv(path);
     return true;
+}
+
+void frmStatistics::exported(const QString& path, const QString& error) {
+    if (!error.isEmpty())
+        m_messenger.showMessage(
+            QStringLiteral("The history could not be exported to %1: %2").arg(path, error));
 }

@@ -27,6 +27,7 @@
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
 #include "sound/frmSoundManager.h"
+#include "stats/cHistoryTally.h"
 #include "stats/frmReview.h"
 #include "stats/frmStatistics.h"
 #include "table/cControlStates.h"
@@ -142,6 +143,9 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
         m_history =
             new cHistory(m_services.dataFolder, cHistorySettings(settingsFolder, gameSettings),
                          &QDateTime::currentDateTimeUtc, this);
+        // Read once a session in the background, for both F3 and F4.
+        m_historyTally =
+            new cHistoryTally(*m_history, &cGameAnalysis::shared, {}, m_history);
         connect(m_coachTracker, &cCoachTracker::handJudged, m_history, &cHistory::record);
         connect(&m_table, &cTable::balanceReset, m_history, &cHistory::recordReset);
         // Said once, after the hand that could not be written has settled.
@@ -752,7 +756,7 @@ void MainWindow::openStatistics() {
     if (!m_history)
         return;
     if (!m_statistics) {
-        m_statistics = new frmStatistics(*m_history, m_services.messenger, this);
+        m_statistics = new frmStatistics(*m_historyTally, m_services.messenger, this);
         m_statistics->setAttribute(Qt::WA_DeleteOnClose);
         cWindowPlacer::keep(m_statistics, window(), m_services.settings.folder(),
                             QStringLiteral("statistics"));
@@ -766,7 +770,7 @@ void MainWindow::openReview() {
     if (!m_history)
         return;
     if (!m_review) {
-        m_review = new frmReview(*m_history, this);
+        m_review = new frmReview(*m_historyTally, this);
         m_review->setAttribute(Qt::WA_DeleteOnClose);
         cWindowPlacer::keep(m_review, window(), m_services.settings.folder(),
                             QStringLiteral("review"));

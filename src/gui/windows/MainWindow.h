@@ -22,6 +22,7 @@ class cPictureDecoder;
 class cCoachSettings;
 class cCoachTracker;
 class cHistory;
+class cHistoryTally;
 class frmHowToPlay;
 class frmReview;
 class frmStatistics;
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<cCoachSettings> m_coachSettings;
     QPointer<frmCoach> m_coach;
     cHistory* m_history = nullptr;
+    cHistoryTally* m_historyTally = nullptr;
     QPointer<frmStatistics> m_statistics;
     QPointer<frmReview> m_review;
     QPointer<frmHowToPlay> m_howToPlay;

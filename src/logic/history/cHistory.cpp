@@ -145,6 +145,7 @@ void cHistory::append(const cHistoryEntry& entry) {
     if (m_fd.isOpen() && hand && m_handsInFile >= m_maxHands && !stillTheFile()) {
         closeFile();
         openFile();
+        emit rotated();
     }
     if (m_fd.isOpen() && hand && m_handsInFile >= m_maxHands)
         rotate();
@@ -234,6 +235,7 @@ void cHistory::rotate() {
     const QByteArray to = QFile::encodeName(olderFilePath());
     if (std::rename(from.constData(), to.constData()) == 0) {
         openFile();
+        emit rotated();
         return;
     }
     const int error = errno;

@@ -71,6 +71,10 @@ signals:
     void recorded(const cHistoryEntry& entry);
     // The first failure of the session, as a sentence for the player.
     void failed(const QString& message);
+    // history.csv became history.1.csv, by this copy of the game or another:
+    // the files no longer hold what was in the older one. Sent while a hand
+    // is being recorded, before it is written.
+    void rotated();
 
 private:
     void append(const cHistoryEntry& entry);

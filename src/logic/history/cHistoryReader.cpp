@@ -16,6 +16,17 @@ qsizetype lineEnd(QByteArrayView data, qsizetype start) {
 } // namespace
 
 void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log, cFirstDecisionCache* cache) {
+    parse(
+        data, log,
+        [&log](cHistoryEntry& entry, qsizetype) {
+            log.entries.push_back(std::move(entry));
+            return true;
+        },
+        cache);
+}
+
+void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log, const EntrySink& take,
+                           cFirstDecisionCache* cache) {
     // An editor may have put a byte order mark in front.
     qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     cFirstDecisionCache ownCache;
@@ -33,7 +44,8 @@ void cHistoryReader::parse(QByteArrayView data, cHistoryLog& log, cFirstDecision
         cHistoryEntry entry;
         switch (cHistoryFormat::parseLine(line, entry, firstDecisions)) {
         case cHistoryFormat::Line::Entry:
-            log.entries.push_back(std::move(entry));
+            if (!take(entry, end))
+                return;
             break;
         case cHistoryFormat::Line::Comment:
             break;

@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class cFirstDecisionCache;
@@ -32,6 +33,12 @@ public:
     // line end is being written, or was cut short by a kill: it is skipped.
     // cache: the coach's verdicts met so far, for a reader of several files.
     static void parse(QByteArrayView data, cHistoryLog& log, cFirstDecisionCache* cache = nullptr);
+    // Hands each event to take instead of keeping it, with where its line
+    // ends in data; take returns false to stop reading there. For a reader
+    // that sums up as it goes and reports how far it has come.
+    using EntrySink = std::function<bool(cHistoryEntry& entry, qsizetype lineEnd)>;
+    static void parse(QByteArrayView data, cHistoryLog& log, const EntrySink& take,
+                      cFirstDecisionCache* cache = nullptr);
     // A missing file is an empty history, not a problem.
     static void readFile(const QString& path, cHistoryLog& log,
                          cFirstDecisionCache* cache = nullptr);

@@ -1,5 +1,6 @@
 #include "cDailyAccuracy.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -34,4 +35,21 @@ std::vector<cDailyAccuracy> cDailyAccuracy::ofTable(const std::vector<cHistoryEn
             for (const cJudgedDecision& decision : hand->decisions)
                 count(days, hand->time, !decision.mistake());
     return inOrder(days);
+}
+
+void cDailyAccuracy::addHand(std::vector<cDailyAccuracy>& days, const cHandRecord& hand) {
+    const QDate day = hand.time.toUTC().date();
+    // Hands come in the order played, so the day is nearly always the last.
+    auto at = days.end();
+    if (days.empty() || days.back().day != day)
+        at = std::lower_bound(days.begin(), days.end(), day,
+                              [](const cDailyAccuracy& d, const QDate& x) { return d.day < x; });
+    else
+        at = std::prev(days.end());
+    if (at == days.end() || at->day != day)
+        at = days.insert(at, cDailyAccuracy{day, 0, 0});
+    for (const cJudgedDecision& decision : hand.decisions) {
+        ++at->decisions;
+        at->right += !decision.mistake();
+    }
 }

@@ -18,4 +18,7 @@ struct cDailyAccuracy {
 
     static std::vector<cDailyAccuracy> ofPractice(const std::vector<cPracticeAnswer>& answers);
     static std::vector<cDailyAccuracy> ofTable(const std::vector<cHistoryEntry>& entries);
+    // Counts one hand's decisions into days, kept in date order, so a long
+    // history can be tallied as it is read.
+    static void addHand(std::vector<cDailyAccuracy>& days, const cHandRecord& hand);
 };

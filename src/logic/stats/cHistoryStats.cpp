@@ -126,17 +126,24 @@ cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
 
 std::array<cHandNameCount, kHandRankCount>
 cHistoryStats::handNames(std::span<const cHistoryEntry> entries, const cGameAnalysis& game) {
+    std::array<qint64, kHandRankCount> observed{};
+    for (const cHistoryEntry& entry : entries)
+        if (const auto* hand = std::get_if<cHandRecord>(&entry))
+            ++observed[std::size_t(hand->rank)];
+    return handNames(observed, game);
+}
+
+std::array<cHandNameCount, kHandRankCount>
+cHistoryStats::handNames(const std::array<qint64, kHandRankCount>& observed,
+                         const cGameAnalysis& game) {
     std::array<cHandNameCount, kHandRankCount> counts{};
     qint64 hands = 0;
-    for (const cHistoryEntry& entry : entries) {
-        if (const auto* hand = std::get_if<cHandRecord>(&entry)) {
-            ++counts[std::size_t(hand->rank)].observed;
-            ++hands;
-        }
-    }
+    for (const qint64 n : observed)
+        hands += n;
     for (int r = 0; r < kHandRankCount; ++r) {
         cHandNameCount& c = counts[std::size_t(r)];
         c.rank = HandRank(r);
+        c.observed = observed[std::size_t(r)];
         const double p = double(game.handCounts[std::size_t(r)]) / double(cGameAnalysis::kHands);
         c.expected = double(hands) * p;
         const double spread = std::sqrt(double(hands) * p * (1.0 - p));
@@ -202,25 +209,29 @@ std::vector<cMistake> cHistoryStats::mistakes(std::span<const cHistoryEntry> ent
         const auto* hand = std::get_if<cHandRecord>(&entry);
         if (!hand)
             continue;
-        ++number;
-        for (int d = 0; d < 2; ++d) {
-            const cJudgedDecision& judged = hand->decisions[std::size_t(d)];
-            if (!judged.mistake())
-                continue;
-            cMistake m;
-            m.time = hand->time;
-            m.hand = number;
-            m.decision = d + 1;
-            m.visibleCards = 3 + d;
-            for (int c = 0; c < m.visibleCards; ++c)
-                m.cards[std::size_t(c)] = hand->cards[std::size_t(c)];
-            m.bet1Standing = d == 0 || hand->decisions[0].choice == Decision::Ride;
-            m.choice = judged.choice;
-            m.stake = hand->stake;
-            m.cost = judged.cost;
-            m.reason = judged.reason;
-            list.push_back(m);
-        }
+        addMistakes(*hand, ++number, list);
     }
     return list;
+}
+
+void cHistoryStats::addMistakes(const cHandRecord& hand, qint64 number,
+                                std::vector<cMistake>& list) {
+    for (int d = 0; d < 2; ++d) {
+        const cJudgedDecision& judged = hand.decisions[std::size_t(d)];
+        if (!judged.mistake())
+            continue;
+        cMistake m;
+        m.time = hand.time;
+        m.hand = number;
+        m.decision = d + 1;
+        m.visibleCards = 3 + d;
+        for (int c = 0; c < m.visibleCards; ++c)
+            m.cards[std::size_t(c)] = hand.cards[std::size_t(c)];
+        m.bet1Standing = d == 0 || hand.decisions[0].choice == Decision::Ride;
+        m.choice = judged.choice;
+        m.stake = hand.stake;
+        m.cost = judged.cost;
+        m.reason = judged.reason;
+        list.push_back(m);
+    }
 }

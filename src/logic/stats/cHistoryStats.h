@@ -86,6 +86,12 @@ struct cMistake {
     cFraction costCredits() const {
         return cFraction(cost.numerator() * stake, cost.denominator());
     }
+    // In credits, exactly.
+    bool costsLessThan(const cMistake& other) const {
+        const cFraction x = costCredits(), y = other.costCredits();
+        return __int128(x.numerator()) * y.denominator() <
+               __int128(y.numerator()) * x.denominator();
+    }
 };
 
 // Pure functions over a stretch of history (oldest first). The game's
@@ -123,8 +129,13 @@ public:
 
     static std::array<cHandNameCount, kHandRankCount>
     handNames(std::span<const cHistoryEntry> entries, const cGameAnalysis& game);
+    // The same from how often each name turned up.
+    static std::array<cHandNameCount, kHandRankCount>
+    handNames(const std::array<qint64, kHandRankCount>& observed, const cGameAnalysis& game);
     // One point for the start, one per hand and one per step.
     static std::vector<cBalancePoint> balanceSeries(std::span<const cHistoryEntry> entries,
                                                     const cGameAnalysis& game);
     static std::vector<cMistake> mistakes(std::span<const cHistoryEntry> entries);
+    // Appends the mistakes of one hand, the number-th of its stretch.
+    static void addMistakes(const cHandRecord& hand, qint64 number, std::vector<cMistake>& list);
 };

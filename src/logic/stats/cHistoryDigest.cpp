@@ -1,0 +1,213 @@
+#include "cHistoryDigest.h"
+
+#include "history/HandPay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+// The lines a span keeps the lowest and highest point of.
+constexpr int kLines = 5;
+double lineValue(const cBalancePoint& p, int line) {
+    switch (line) {
+    case 0:
+        return double(p.balance);
+    case 1:
+        return double(p.perfect);
+    case 2:
+        return p.expected;
+    case 3:
+        return p.expected + 2 * p.sigma;
+    default:
+        return p.expected - 2 * p.sigma;
+    }
+}
+// First, last, and the lowest and highest of each line.
+constexpr std::size_t kKeptPerSpan = 2 + 2 * kLines;
+
+void thinInto(std::span<const cBalancePoint> points, std::vector<cBalancePoint>& out) {
+    if (points.size() <= kKeptPerSpan) {
+        out.insert(out.end(), points.begin(), points.end());
+        return;
+    }
+    std::array<std::size_t, kKeptPerSpan> keep{};
+    std::size_t n = 0;
+    keep[n++] = 0;
+    keep[n++] = points.size() - 1;
+    for (int line = 0; line < kLines; ++line) {
+        std::size_t low = 0, high = 0;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double v = lineValue(points[i], line);
+            if (v < lineValue(points[low], line))
+                low = i;
+            if (v > lineValue(points[high], line))
+                high = i;
+        }
+        keep[n++] = low;
+        keep[n++] = high;
+    }
+    std::sort(keep.begin(), keep.end());
+    const auto end = std::unique(keep.begin(), keep.end());
+    for (auto it = keep.begin(); it != end; ++it)
+        out.push_back(points[*it]);
+}
+
+bool costlier(const cMistake& a, const cMistake& b) {
+    return b.costsLessThan(a);
+}
+
+bool matched(const cJudgedDecision& d) {
+    return d.best == CoachAction::Either ||
+           d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
+}
+
+// As cHistoryStats::summarize: costs in whole 1/2352 credits.
+constexpr qint64 kUnit = 2352;
+} // namespace
+
+cHistoryDigest::cHistoryDigest(const cGameAnalysis& game, qint64 plotSpans)
+    : m_game(&game), m_expectedNet(game.expectedNet.toDouble()),
+      m_bonusNet((game.bonusReturn.toDouble() - 1) * cTable::kBonusBetCost),
+      m_plotSpans(plotSpans) {}
+
+void cHistoryDigest::add(const cHistoryEntry& entry) {
+    if (const auto* reset = std::get_if<cBalanceReset>(&entry)) {
+        m_counts.resets += reset->cause == cBalanceReset::Cause::Reset;
+        stepTo(reset->balance);
+        return;
+    }
+    addHand(std::get<cHandRecord>(entry));
+}
+
+void cHistoryDigest::addHand(const cHandRecord& hand) {
+    cStatsSummary& s = m_counts;
+    ++s.hands;
+    s.net += hand.net;
+    s.biggestWin = std::max(s.biggestWin, hand.net);
+    s.won += hand.net > 0;
+    s.pushed += hand.net == 0;
+    s.lost += hand.net < 0;
+    m_stakes += hand.stake;
+    m_bonuses += hand.bonusPlaced;
+    for (const cJudgedDecision& d : hand.decisions) {
+        ++s.decisions;
+        s.matched += matched(d);
+        if (kUnit % d.cost.denominator() == 0)
+            m_costUnits += hand.stake * d.cost.numerator() * (kUnit / d.cost.denominator());
+        else
+            m_otherCosts.add(d.cost, hand.stake);
+    }
+    ++m_names[std::size_t(hand.rank)];
+    cDailyAccuracy::addHand(m_days, hand);
+
+    stepTo(hand.balanceAfter - hand.net);
+    ++m_at.hand;
+    m_at.balance = hand.balanceAfter;
+    m_at.perfect += cHistoryStats::perfectNet(hand);
+    m_at.expected += double(hand.stake) * (m_expectedNet - hand.decisions[0].cost.toDouble() -
+                                           hand.decisions[1].cost.toDouble()) +
+                     (hand.bonusPlaced ? m_bonusNet : 0.0);
+    m_variance += cHistoryStats::handVariance(hand, *m_game);
+    m_at.sigma = std::sqrt(m_variance);
+    keep(m_at);
+
+    const std::size_t before = m_mistakes.size();
+    cHistoryStats::addMistakes(hand, s.hands, m_mistakes);
+    for (std::size_t i = before; i < m_mistakes.size(); ++i) {
+        if (!m_ordered) {
+            m_costliestFirst.push_back(quint32(i));
+            continue;
+        }
+        // Later than every mistake before it, so after those that cost as much.
+        const auto at = std::upper_bound(
+            m_costliestFirst.begin(), m_costliestFirst.end(), i,
+            [this](std::size_t a, quint32 b) { return costlier(m_mistakes[a], m_mistakes[b]); });
+        m_costliestFirst.insert(at, quint32(i));
+    }
+}
+
+// As cHistoryStats::balanceSeries: a balance the hands do not explain moves
+// all three lines alike.
+void cHistoryDigest::stepTo(qint64 balance) {
+    if (!m_started) {
+        m_started = true;
+        m_at.balance = m_at.perfect = balance;
+        m_at.expected = double(balance);
+        keep(m_at);
+        return;
+    }
+    if (balance == m_at.balance)
+        return;
+    const qint64 delta = balance - m_at.balance;
+    m_at.balance += delta;
+    m_at.perfect += delta;
+    m_at.expected += double(delta);
+    m_at.step = true;
+    keep(m_at);
+    m_at.step = false;
+}
+
+void cHistoryDigest::keep(const cBalancePoint& point) {
+    const qint64 span = point.hand / m_span;
+    if (span != m_openSpan && !m_open.empty())
+        closeSpan();
+    m_openSpan = point.hand / m_span;
+    m_open.push_back(point);
+}
+
+void cHistoryDigest::closeSpan() {
+    thinInto(m_open, m_kept);
+    m_open.clear();
+    if (++m_closedSpans <= m_plotSpans)
+        return;
+    // Twice as many hands a span: each pair of spans thinned again keeps the
+    // first, last, lowest and highest of both.
+    m_span *= 2;
+    std::vector<cBalancePoint> kept;
+    kept.reserve(m_kept.size() / 2 + kKeptPerSpan);
+    m_closedSpans = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 1; i <= m_kept.size(); ++i) {
+        if (i < m_kept.size() && m_kept[i].hand / m_span == m_kept[from].hand / m_span)
+            continue;
+        thinInto(std::span(m_kept).subspan(from, i - from), kept);
+        ++m_closedSpans;
+        from = i;
+    }
+    m_kept = std::move(kept);
+}
+
+void cHistoryDigest::sortOrder() {
+    m_costliestFirst.resize(m_mistakes.size());
+    std::iota(m_costliestFirst.begin(), m_costliestFirst.end(), 0u);
+    std::stable_sort(
+        m_costliestFirst.begin(), m_costliestFirst.end(),
+        [this](quint32 a, quint32 b) { return costlier(m_mistakes[a], m_mistakes[b]); });
+    m_ordered = true;
+}
+
+cStatsSummary cHistoryDigest::summary() const {
+    cStatsSummary s = m_counts;
+    s.mistakeCost.add(cFraction(m_costUnits, kUnit));
+    s.mistakeCost.add(m_otherCosts);
+    s.expected.add(m_game->expectedNet, m_stakes);
+    s.expected.add(m_game->bonusReturn, m_bonuses * cTable::kBonusBetCost);
+    s.expected.add(cFraction(-m_bonuses * cTable::kBonusBetCost, 1));
+    s.expected.subtract(s.mistakeCost);
+    s.luck = cExactSum(s.net);
+    s.luck.subtract(s.expected);
+    return s;
+}
+
+std::array<cHandNameCount, kHandRankCount> cHistoryDigest::handNames() const {
+    return cHistoryStats::handNames(m_names, *m_game);
+}
+
+std::vector<cBalancePoint> cHistoryDigest::balancePoints() const {
+    std::vector<cBalancePoint> points;
+    points.reserve(m_kept.size() + m_open.size());
+    points.insert(points.end(), m_kept.begin(), m_kept.end());
+    points.insert(points.end(), m_open.begin(), m_open.end());
+    return points;
+}

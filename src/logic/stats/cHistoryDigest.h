@@ -1,0 +1,83 @@
+#pragma once
+
+#include "cHistoryStats.h"
+#include "practice/cDailyAccuracy.h"
+
+#include <array>
+#include <vector>
+
+// What the Statistics and Review windows show of a stretch of history, summed
+// up one event at a time: a long history is digested as it is read, without
+// keeping its events, and a hand played later is added in a time that does
+// not grow with the history. The figures are those cHistoryStats gives for
+// the same events; only the balance lines are thinned (see balancePoints).
+class cHistoryDigest {
+public:
+    // Spans of hands the balance lines keep apart: twice the columns of a
+    // plot on the widest screen, so that no column's swing is lost.
+    static constexpr qint64 kPlotSpans = 4096;
+
+    // game must outlive the digest. plotSpans: kPlotSpans but in tests.
+    explicit cHistoryDigest(const cGameAnalysis& game, qint64 plotSpans = kPlotSpans);
+
+    void add(const cHistoryEntry& entry);
+
+    cStatsSummary summary() const;
+    std::array<cHandNameCount, kHandRankCount> handNames() const;
+    // The points of cHistoryStats::balanceSeries while there are at most
+    // kPlotSpans hands (or a few times that). Past that the hands are taken in equal spans (that
+    // double as the history grows) and each span keeps its first and last
+    // point and those where one of the lines (the balance, the coach's way,
+    // the expectation, either edge of the band) is lowest or highest: all a
+    // plot at pixel resolution draws of it, in a few tens of thousands of
+    // points at any length.
+    std::vector<cBalancePoint> balancePoints() const;
+    // In the order played, as cHistoryStats::mistakes has them.
+    const std::vector<cMistake>& mistakes() const { return m_mistakes; }
+    // Indices into mistakes(), costliest first and equal costs in the order
+    // played: the review's first order, kept up as mistakes are added.
+    const std::vector<quint32>& costliestFirst() const { return m_costliestFirst; }
+    // The table's decisions day by day, as cDailyAccuracy::ofTable has them.
+    const std::vector<cDailyAccuracy>& tableAccuracy() const { return m_days; }
+
+    // For a long read: the order is worked out once at the end rather than
+    // for every mistake read.
+    void deferOrder() { m_ordered = false; }
+    void sortOrder();
+
+private:
+    void addHand(const cHandRecord& hand);
+    void stepTo(qint64 balance);
+    void keep(const cBalancePoint& point);
+    void closeSpan();
+
+    const cGameAnalysis* m_game;
+
+    // The summary's counts, and the costs as whole 1/2352 credits as
+    // cHistoryStats::summarize adds them.
+    cStatsSummary m_counts;
+    qint64 m_stakes = 0;
+    qint64 m_bonuses = 0;
+    qint64 m_costUnits = 0;
+    cExactSum m_otherCosts;
+    std::array<qint64, kHandRankCount> m_names{};
+    std::vector<cDailyAccuracy> m_days;
+
+    // The balance lines where the last event left them.
+    cBalancePoint m_at;
+    double m_variance = 0;
+    bool m_started = false;
+    double m_expectedNet = 0;
+    double m_bonusNet = 0;
+    // Thinned spans, then the open span's points as they came.
+    qint64 m_plotSpans;
+    qint64 m_span = 1;
+    qint64 m_closedSpans = 0;
+    qint64 m_openSpan = -1;
+    std::vector<cBalancePoint> m_kept;
+    std::vector<cBalancePoint> m_open;
+
+    std::vector<cMistake> m_mistakes;
+    std::vector<quint32> m_costliestFirst;
+    bool m_ordered = true;
+};
