@@ -15,7 +15,7 @@
 namespace {
 
 // The first top-level window the program draws, from Qt's painting log:
-// "MainWindow" for the table, "QMessageBox" for the message about missing
+// "frmTableWindow" for the table, "QMessageBox" for the message about missing
 // pictures, which comes before the table. Empty when none is drawn in time.
 QString firstWindowDrawn(const QString& program, const QString& workingFolder,
                          const QString& home) {
@@ -123,7 +123,7 @@ private slots:
                 root.mkpath(QStringLiteral("alone")));
         const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
         const QString home = root.filePath(QStringLiteral("home"));
-        QCOMPARE(firstWindowDrawn(program, elsewhere, home), QStringLiteral("MainWindow"));
+        QCOMPARE(firstWindowDrawn(program, elsewhere, home), QStringLiteral("frmTableWindow"));
 
         const QString copy = root.filePath(QStringLiteral("alone/vorlax-let-it-ride"));
         QVERIFY(QFile::copy(program, copy));

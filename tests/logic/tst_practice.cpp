@@ -1,5 +1,5 @@
-#include "bankroll/MoneyText.h"
 #include "TestSupport.h"
+#include "bankroll/MoneyText.h"
 #include "coach/CardSetIndex.h"
 #include "coach/cCoach.h"
 #include "practice/cDailyAccuracy.h"

@@ -144,8 +144,7 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
             new cHistory(m_services.dataFolder, cHistorySettings(settingsFolder, gameSettings),
                          &QDateTime::currentDateTimeUtc, this);
         // Read once a session in the background, for both F3 and F4.
-        m_historyTally =
-            new cHistoryTally(*m_history, &cGameAnalysis::shared, {}, m_history);
+        m_historyTally = new cHistoryTally(*m_history, &cGameAnalysis::shared, {}, m_history);
         connect(m_coachTracker, &cCoachTracker::handJudged, m_history, &cHistory::record);
         connect(&m_table, &cTable::balanceReset, m_history, &cHistory::recordReset);
         // Said once, after the hand that could not be written has settled.
