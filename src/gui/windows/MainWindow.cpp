@@ -409,11 +409,14 @@ void MainWindow::paintEvent(QPaintEvent*) {
         // Larger than designed, the double-size table keeps the felt's print
         // sharp; it is read only when the player zooms, and scaled once a zoom.
         const qreal ratio = devicePixelRatioF();
-        const QImage source = zoom() * ratio > 1.0 && ratio <= 1.0
-                                  ? decodePicture(kTablePicture, 2.0).image
-                                  : m_background;
+        const bool twice = zoom() * ratio > 1.0 && ratio <= 1.0;
+        if (twice && m_twiceBackground.isNull()) {
+            m_twiceBackground = decodePicture(kTablePicture, 2.0).image;
+            m_twiceBackground.convertTo(QImage::Format_RGB888);
+        }
         m_zoomedBackground =
-            source.scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            (twice ? m_twiceBackground : m_background)
+                .scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_zoomedBackground.convertTo(QImage::Format_RGB888);
         m_zoomedBackground.setDevicePixelRatio(ratio);
     }

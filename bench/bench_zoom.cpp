@@ -1,0 +1,66 @@
+// The table window resized from 100 % to 200 % and back, one step of 16
+// pixels of width at a time, as a player dragging its corner: the time each
+// step takes to lay the table out again and repaint it, the first step of a
+// zoom (when the larger felt is read and scaled) included.
+#include "GuiTestSupport.h"
+#include "bankroll/cSettingsStore.h"
+#include "cards/cClockRandom.h"
+#include "view/cZoom.h"
+#include "windows/MainWindow.h"
+#include "windows/frmTableWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    QTemporaryDir config;
+    QTemporaryDir data;
+    cClockRandom random;
+    cSettingsStore settings(config.path());
+    cRecordingOutput sound;
+    cNoPause pause;
+    cRecordingMessenger messenger;
+    cScriptedDialogs dialogs;
+    auto* table = new MainWindow(cTableServices{random, settings, sound, pause, messenger, dialogs,
+                                                QStringLiteral(LIR_RUN_DIR), data.path()});
+    frmTableWindow window(*table, settings, 100); // takes the table as its child
+    table->Form_Load();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) || !messenger.m_messages.isEmpty()) {
+        std::fprintf(stderr, "the table did not start\n");
+        return 2;
+    }
+    const int menu = window.menuBar()->height();
+    std::vector<double> steps;
+    QElapsedTimer timer;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<int> widths;
+        for (int w = 800; w <= 1600; w += 16)
+            widths.push_back(w);
+        for (int w = 1600; w >= 800; w -= 16)
+            widths.push_back(w);
+        for (const int width : widths) {
+            const int height = int(width * 516.0 / 800.0) + menu;
+            timer.start();
+            window.resize(width, height);
+            QCoreApplication::processEvents();
+            window.repaint();
+            table->repaint();
+            steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::sort(steps.begin(), steps.end());
+    const auto at = [&](double q) { return steps[size_t(q * double(steps.size() - 1))]; };
+    std::printf("resize steps: %zu, median %.2f ms, 99th %.2f ms, longest %.2f ms (target < 16)\n",
+                steps.size(), at(0.5), at(0.99), steps.back());
+    return steps.back() < 16.0 ? 0 : 1;
+}
