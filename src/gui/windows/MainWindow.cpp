@@ -82,10 +82,17 @@ void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
         label->setPixmap(picture);
         return;
     }
+    // Drawn through a smooth painter rather than Qt's averaging scaler: as
+    // sharp at these ratios, and fast enough to redo at every step of a resize.
     const qreal ratio = label->devicePixelRatioF();
-    QPixmap scaled = picture.scaled((picture.deviceIndependentSize() * zoom * ratio).toSize(),
-                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap scaled((picture.deviceIndependentSize() * zoom * ratio).toSize());
     scaled.setDevicePixelRatio(ratio);
+    scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF(0, 0), scaled.deviceIndependentSize()), picture,
+                       QRectF(picture.rect()));
+    painter.end();
     label->setPixmap(scaled);
 }
 
@@ -178,7 +185,6 @@ bool MainWindow::setZoom(qreal factor) {
         if (source.isValid())
             showPicture(label, source.value<QPixmap>(), factor);
     }
-    m_zoomedBackground = {};
     update();
     // A banner shown keeps its own size, a little taller than its box.
     if (!m_resultBanner.isNull())
@@ -405,22 +411,16 @@ void MainWindow::paintEvent(QPaintEvent*) {
         painter.drawImage(0, 0, m_background);
         return;
     }
-    if (m_zoomedBackground.isNull()) {
-        // Larger than designed, the double-size table keeps the felt's print
-        // sharp; it is read only when the player zooms, and scaled once a zoom.
-        const qreal ratio = devicePixelRatioF();
-        const bool twice = zoom() * ratio > 1.0 && ratio <= 1.0;
-        if (twice && m_twiceBackground.isNull()) {
-            m_twiceBackground = decodePicture(kTablePicture, 2.0).image;
-            m_twiceBackground.convertTo(QImage::Format_RGB888);
-        }
-        m_zoomedBackground =
-            (twice ? m_twiceBackground : m_background)
-                .scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_zoomedBackground.convertTo(QImage::Format_RGB888);
-        m_zoomedBackground.setDevicePixelRatio(ratio);
+    // Larger than designed, the double-size table keeps the felt's print
+    // sharp; it is read at the first such zoom, and drawn scaled only where
+    // the window is painted, so a resize costs a frame, not a rescale.
+    const bool twice = zoom() * devicePixelRatioF() > 1.0 && devicePixelRatioF() <= 1.0;
+    if (twice && m_twiceBackground.isNull()) {
+        m_twiceBackground = decodePicture(kTablePicture, 2.0).image;
+        m_twiceBackground.convertTo(QImage::Format_RGB888);
     }
-    painter.drawImage(0, 0, m_zoomedBackground);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), twice ? m_twiceBackground : m_background);
 }
 
 void MainWindow::Form_Load() {

@@ -134,8 +134,7 @@ private:
     frmSoundManager* m_soundManager = nullptr;
     cTableSounds* m_sounds = nullptr;
     QImage m_background;
-    QImage m_twiceBackground;  // read at the first zoom above 100 %
-    QImage m_zoomedBackground; // at the zoom, made when first painted
+    QImage m_twiceBackground; // read at the first zoom above 100 %
     int m_storedZoomPercent = 100;
     QPixmap m_resultBanner;
     bool m_handling = false;
