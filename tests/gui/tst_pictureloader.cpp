@@ -2,6 +2,7 @@
 #include "pictures/PictureLoader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -150,6 +151,8 @@ private slots:
     // Start-up gives the program's pages of its pictures back; a window
     // opened later still finds every one of them whole.
     void builtInPicturesReadTheSameAfterTheirPagesAreGivenBack() {
+        if (!QFile::exists(QStringLiteral(":/artwork/table.png")))
+            QSKIP("this build has no artwork built in");
         const QImage before = decodePicture(QStringLiteral(":/artwork/table.png"), 1.0).image;
         QVERIFY(!before.isNull());
         QVERIFY(releaseBuiltInPictures() > 300 * 1024);

@@ -182,7 +182,8 @@ private slots:
 
     void keepsEveryOtherPage_data() {
         QTest::addColumn<quintptr>("address");
-        static std::vector<unsigned char> heap(pattern().begin(), pattern().end());
+        static const auto bytes = pattern();
+        static std::vector<unsigned char> heap(bytes.begin(), bytes.end());
         QTest::newRow("heap") << quintptr(heap.data());
         QTest::newRow("writable data") << quintptr(g_writableBytes.data());
         QTest::newRow("relocated constants") << quintptr(kRelocated.data());
