@@ -105,18 +105,6 @@ const char* choiceText(Decision choice) {
     return choice == Decision::Ride ? "R" : "T";
 }
 
-const char* actionText(CoachAction action) {
-    switch (action) {
-    case CoachAction::Ride:
-        return "R";
-    case CoachAction::TakeDown:
-        return "T";
-    case CoachAction::Either:
-        break;
-    }
-    return "E";
-}
-
 // A reduced fraction whose denominator divides the completion count, from
 // zero up to the largest win a decision can decide (a royal flush's 1000
 // stakes and the stake itself).
@@ -193,6 +181,18 @@ bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
     return true;
 }
 } // namespace
+
+const char* cHistoryFormat::actionText(CoachAction action) {
+    switch (action) {
+    case CoachAction::Ride:
+        return "R";
+    case CoachAction::TakeDown:
+        return "T";
+    case CoachAction::Either:
+        break;
+    }
+    return "E";
+}
 
 QByteArray cHistoryFormat::headerLine() {
     return QByteArrayLiteral("# vorlax-let-it-ride history, format 1: "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "coach/CoachAction.h"
+
 #include "cHistoryEntry.h"
 
 #include <QByteArray>
@@ -63,6 +65,8 @@ public:
     static constexpr QByteArrayView kCutShortMark{",#cut short\n"};
 
     // The comment line a new file starts with, newline included.
+    // The coach's choice as the files write it: R, T or E (either).
+    static const char* actionText(CoachAction action);
     static QByteArray headerLine();
     // One complete line, newline included.
     static QByteArray handLine(const cHandRecord& hand);

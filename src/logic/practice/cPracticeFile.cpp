@@ -4,6 +4,7 @@
 #include "cPracticeGrade.h"
 #include "coach/cCoach.h"
 #include "files/RegularFile.h"
+#include "history/cHistoryFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,18 +49,6 @@ bool parseTime(QByteArrayView text, QDateTime& time) {
     return true;
 }
 
-const char* actionText(CoachAction action) {
-    switch (action) {
-    case CoachAction::Ride:
-        return "R";
-    case CoachAction::TakeDown:
-        return "T";
-    case CoachAction::Either:
-        break;
-    }
-    return "E";
-}
-
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -102,7 +91,7 @@ QByteArray cPracticeFile::answerLine(const cPracticeAnswer& answer) {
         line += ',' + (i < d.visible ? QByteArray::number(d.cards[std::size_t(i)]) : "-");
     line += d.isFirst() ? ",-" : (d.bet1Standing ? ",R" : ",T");
     line += answer.choice == Decision::Ride ? ",R," : ",T,";
-    line += actionText(answer.best);
+    line += cHistoryFormat::actionText(answer.best);
     line += ',' + answer.cost.toString().toLatin1() + '\n';
     return line;
 }
@@ -157,7 +146,8 @@ cPracticeFile::Line cPracticeFile::parseLine(QByteArrayView line, const cDecisio
     const cPracticeGrade grade = cPracticeGrade::of(kinds, d, a.choice);
     a.best = grade.best;
     a.cost = grade.cost;
-    if (f[11] != actionText(grade.best) || f[12] != grade.cost.toString().toLatin1())
+    if (f[11] != cHistoryFormat::actionText(grade.best) ||
+        f[12] != grade.cost.toString().toLatin1())
         return Line::Corrupt;
     answer = a;
     return Line::Answer;
