@@ -10,6 +10,7 @@
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
 #include "windows/cBlockingDealPause.h"
+#include "windows/cTableStyle.h"
 #include "windows/frmTableWindow.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(g_qtHandler);
     installFontSubstitutions();
     installTableFont();
+    QApplication::setStyle(new cTableStyle(QApplication::style()->name()));
 
     cSettingsStore settings;
     cSingleTable single(runtimeFolder(settings.folder()), settings.folder());
