@@ -757,6 +757,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto* list = t.get<QComboBox>("cboPlaySounds");
+        // Built when first opened, not with the table: a list nobody opens
+        // costs the start no item-view code.
+        QVERIFY(!list->findChild<QAbstractItemView*>());
         list->showPopup();
         QAbstractItemView* view = list->view();
         QTRY_VERIFY(view->isVisible());

@@ -26,7 +26,7 @@ struct Window {
     std::unique_ptr<MainWindow> table;
     std::unique_ptr<frmTableWindow> window;
 
-    explicit Window(int storedPercent = 0) {
+    explicit Window(int storedPercent = 0, bool shown = true) {
         QStringList names;
         for (auto name : HandNames::All)
             names << QString(name);
@@ -44,6 +44,8 @@ struct Window {
                                                             {}});
         window = std::make_unique<frmTableWindow>(*table, settings, table->storedZoomPercent());
         table->Form_Load();
+        if (!shown)
+            return;
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the window never showed");
@@ -107,6 +109,16 @@ private slots:
         QTRY_COMPARE(w.table->zoom(), 1.0);
         for (qsizetype i = 0; i < names.size(); ++i)
             QCOMPARE(w.control(qPrintable(names[i]))->geometry(), designed[i]);
+    }
+
+    // Before it is shown the window's felt has no size yet: the table keeps
+    // the zoom it was built at instead of being laid out for nothing.
+    void theTableWaitsForTheWindowToShow() {
+        Window w(0, false);
+        QCOMPARE(w.table->zoom(), 1.0);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QCOMPARE(w.table->zoom(), 1.0);
     }
 
     // The zoom keys step, but never past what the screen shows whole; only

@@ -51,6 +51,20 @@
 #endif
 
 namespace {
+// The open list is a window of its own and would take the desktop's colours:
+// it is given the closed list's as it opens, and not before, so that a table
+// whose list is never opened never builds it.
+class cSoundList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        view()->setPalette(palette());
+        view()->window()->setPalette(palette());
+        QComboBox::showPopup();
+    }
+};
+
 const QString kTablePicture = QStringLiteral(":/artwork/table.png");
 
 const QColor kWindowColour(0x40, 0x40, 0x40);
@@ -288,7 +302,7 @@ void MainWindow::buildControls() {
     m_chkPlayBonus->setAccessibleName(QStringLiteral("Play $1 side bet"));
     setFelt(m_chkPlayBonus);
 
-    m_cboPlaySounds = new QComboBox(this);
+    m_cboPlaySounds = new cSoundList(this);
     m_cboPlaySounds->setObjectName(QStringLiteral("cboPlaySounds"));
     m_cboPlaySounds->setPlaceholderText(cTableLayout::caption(m_cboPlaySounds->objectName()));
     m_cboPlaySounds->setAccessibleName(QStringLiteral("Play sounds"));
@@ -299,10 +313,6 @@ void MainWindow::buildControls() {
         for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
             pal.setColor(role, Qt::white);
         m_cboPlaySounds->setPalette(pal);
-        // The open list is a window of its own and would take the desktop's
-        // colours; give it the closed list's.
-        m_cboPlaySounds->view()->setPalette(pal);
-        m_cboPlaySounds->view()->window()->setPalette(pal);
     }
     m_cboPlaySounds->installEventFilter(this);
 

@@ -166,6 +166,11 @@ void frmTableWindow::zoomTo(int percent, bool remember) {
 }
 
 void frmTableWindow::fitTable() {
+    // Until the window is shown its felt has no size of its own: a fit then
+    // would lay the table out at a size nobody sees (and make every control
+    // build what its new face needs), only to do it again at the first show.
+    if (!isVisible())
+        return;
     const double factor = cZoom::fittingFactor(m_felt->size());
     m_table.setZoom(factor);
     const QSize size = m_table.size();
