@@ -2,20 +2,10 @@
 // escaped as the writer escapes them read back as they were, and a save the
 // store would make (every written key reads back) is one it could make again
 // to the same bytes.
+#include "FuzzCheck.h"
 #include "bankroll/IniText.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-// Says which property failed, then stops as libFuzzer expects of a finding.
-#define check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "property failed: %s\n", #condition);                             \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -23,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The input's first line also serves as a value of the player's own.
     const QString own = QString::fromUtf8(content.left(content.indexOf('\n')));
-    check(IniText::unescapedValue(IniText::escapedValue(own)) == own);
-    check(IniText::unescapedKey(IniText::escapedKey(own)) == own);
+    FUZZ_CHECK(IniText::unescapedValue(IniText::escapedValue(own)) == own);
+    FUZZ_CHECK(IniText::unescapedKey(IniText::escapedKey(own)) == own);
 
     (void)IniText::valueIn(content, section, QStringLiteral("KEBU"));
     const IniText::Values values{{QStringLiteral("KEBU"), QStringLiteral("-1234")},
@@ -34,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IniText::unreadableLine(content, saved, section, values) != 0)
         return 0; // the store refuses this save and leaves the file alone
     for (const auto& [key, value] : values)
-        check(IniText::valueIn(saved, section, key) == value);
-    check(IniText::withValues(saved, section, values) == saved);
+        FUZZ_CHECK(IniText::valueIn(saved, section, key) == value);
+    FUZZ_CHECK(IniText::withValues(saved, section, values) == saved);
     return 0;
 }

@@ -846,6 +846,22 @@ private slots:
         QCOMPARE(t.stored(SettingsKeys::SoundLevel), QStringLiteral("<none>"));
     }
 
+    // F2 in the middle of a hand opens the Coach window on the decision the
+    // player faces, not on an empty hand.
+    void coachWindowOpensOnTheDecisionOnTheTable() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        t.deal({"9s", "9h", "4d", "Jc", "2h"});
+        QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+        frmCoach* coach = w.coachWindow();
+        QVERIFY(coach);
+        QVERIFY(coach->shownAdvice());
+        QCOMPARE(coach->shownAdvice()->visibleCards, 3);
+        QCOMPARE(coach->shownAdvice()->cards[0], card(QStringLiteral("9s")));
+    }
+
     // A table that fell back to 1000 must not store that over the balance it
     // could not load, unless the player agrees.
     void failedStartupAsksBeforeOverwriting_data() {

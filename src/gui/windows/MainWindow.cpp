@@ -15,21 +15,13 @@
 #include "dialogs/cDialogRunner.h"
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
-#include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
-#include "history/cHistory.h"
-#include "history/cHistorySettings.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
 #include "pictures/cPictureDecoder.h"
-#include "practice/frmPractice.h"
 #include "release/ReleaseText.h"
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
-#include "sound/frmSoundManager.h"
-#include "stats/cHistoryTally.h"
-#include "stats/frmReview.h"
-#include "stats/frmStatistics.h"
 #include "table/cControlStates.h"
 #include "view/cZoom.h"
 
@@ -153,27 +145,12 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
-    m_coachTracker = new cCoachTracker(m_table, &QDateTime::currentDateTimeUtc, this);
-    // The coach's and the history's settings share a file: read it once.
-    const QString settingsFolder = m_services.settings.folder();
+    // The coach's, the history's and the view's settings share a file: read it once.
     const cStoredSettings gameSettings =
-        cSettingsStore(settingsFolder).readSettings(cCoachSettings::kApplication);
-    m_coachSettings = std::make_unique<cCoachSettings>(settingsFolder, gameSettings);
+        cSettingsStore(m_services.settings.folder()).readSettings(cCoachSettings::kApplication);
+    m_listeners = new cTableListeners(m_table, m_services, gameSettings, this);
     m_storedZoomPercent = cZoom::storedPercent(gameSettings);
-    if (!m_services.dataFolder.isEmpty()) {
-        m_history =
-            new cHistory(m_services.dataFolder, cHistorySettings(settingsFolder, gameSettings),
-                         &QDateTime::currentDateTimeUtc, this);
-        // Read once a session in the background, for both F3 and F4.
-        m_historyTally = new cHistoryTally(*m_history, &cGameAnalysis::shared, {}, m_history);
-        connect(m_coachTracker, &cCoachTracker::handJudged, m_history, &cHistory::record);
-        connect(&m_table, &cTable::balanceReset, m_history, &cHistory::recordReset);
-        // Said once, after the hand that could not be written has settled.
-        connect(
-            m_history, &cHistory::failed, this,
-            [this](const QString& message) { m_services.messenger.showMessage(message); },
-            Qt::QueuedConnection);
-    }
+    m_windows = new cGameWindows(*this, m_services, *m_listeners);
     buildControls();
     applyTableHelp(this);
     connectTable();
@@ -183,10 +160,6 @@ MainWindow::~MainWindow() = default;
 
 QString MainWindow::cardsFolder() const {
     return QDir(m_services.assetFolder).filePath(QStringLiteral("Cards"));
-}
-
-QString MainWindow::soundsFolder() const {
-    return QDir(m_services.assetFolder).filePath(QStringLiteral("Sounds"));
 }
 
 bool MainWindow::setZoom(qreal factor) {
@@ -207,7 +180,8 @@ bool MainWindow::setZoom(qreal factor) {
 }
 
 qint16 MainWindow::soundLevel() const {
-    return m_sounds ? m_sounds->level() : qint16(0);
+    const cTableSounds* sounds = m_listeners->sounds();
+    return sounds ? sounds->level() : qint16(0);
 }
 
 void MainWindow::buildControls() {
@@ -374,10 +348,11 @@ void MainWindow::connectTable() {
     connect(&m_table, &cTable::handStarted, this, &MainWindow::handStarted);
     connect(&m_table, &cTable::cardShown, this, &MainWindow::showCard);
     connect(&m_table, &cTable::handSettled, this, &MainWindow::handSettled);
-    connect(m_coachTracker, &cCoachTracker::adviceChanged, this, [this] {
+    connect(&coachTracker(), &cCoachTracker::adviceChanged, this, [this] {
         m_adviceAsked = false; // F1 answers for one decision at a time
         showCoach();
     });
+    connect(m_windows, &cGameWindows::coachDue, this, &MainWindow::showCoach);
 }
 
 void MainWindow::handleClick(QWidget* control, void (MainWindow::*handler)()) {
@@ -443,11 +418,7 @@ void MainWindow::Form_Load() {
     std::optional<cPictureError> missingPicture;
     bool failed = false;
     try {
-        m_soundManager = new frmSoundManager(m_services.random, m_services.settings,
-                                             m_services.soundOutput, soundsFolder(), this);
-        m_soundManager->useStartupSettings(start.stored);
-        m_sounds = new cTableSounds(*m_soundManager, m_services.random, this);
-        m_sounds->follow(m_table);
+        m_listeners->startSounds(start.stored);
         m_table.buildDeck();
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         missingPicture = m_cardManager->init(m_table.deck(), m_pictures.get());
@@ -458,8 +429,8 @@ void MainWindow::Form_Load() {
         m_table.setCredits(start.balance);
         m_cboPlaySounds->addItems(soundLevelItems());
         m_cboPlaySounds->setCurrentIndex(start.soundLevel); // -1: no selection
-        m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
-        m_sounds->startup();
+        m_listeners->sounds()->setLevel(qint16(m_cboPlaySounds->currentIndex()));
+        m_listeners->sounds()->startup();
 
         m_table.setBetUnit(cTable::kMinBet);
         cmdSpeed_Click();
@@ -474,8 +445,7 @@ void MainWindow::Form_Load() {
         m_services.messenger.showMessage(start.problem);
     showState();
     m_pictures.reset(); // every picture has been taken
-    if (m_history)
-        m_history->recordStart(m_table.credits());
+    m_listeners->recordStart(m_table.credits());
 }
 
 void MainWindow::takeTablePicture() {
@@ -510,8 +480,8 @@ void MainWindow::startupFailed(const cBankrollStart& start, const QString& messa
         m_cboPlaySounds->addItems(soundLevelItems());
     m_cboPlaySounds->setCurrentIndex(start.startupFailure ? cBankroll::kStartingSoundLevel
                                                           : start.soundLevel);
-    if (m_sounds)
-        m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
+    if (cTableSounds* sounds = m_listeners->sounds())
+        sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
     if (!message.isEmpty())
         m_services.messenger.showMessage(message);
 }
@@ -639,11 +609,11 @@ void MainWindow::cmdTakeDown_Click() {
 }
 
 std::optional<Decision> MainWindow::checkWithCoach(Decision chosen) {
-    if (!m_coachSettings->warnBeforeMistake() || !m_table.canDecide())
+    if (!coachSettings().warnBeforeMistake() || !m_table.canDecide())
         return chosen;
-    const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
+    const std::optional<cAdvice>& advice = coachTracker().currentAdvice();
     const qint16 stake = m_table.betUnit();
-    if (!advice || !m_coachSettings->warnsAbout(*advice, chosen, stake))
+    if (!advice || !coachSettings().warnsAbout(*advice, chosen, stake))
         return chosen;
     const cMistakeQuestion ask = cCoachPresenter::mistakeQuestion(*advice, chosen, stake);
     // Going back is the default: Enter or Esc pressed in haste changes nothing.
@@ -708,21 +678,21 @@ void MainWindow::cmdCashOut_Click() {
             m_bankroll.errorString());
         return;
     }
-    if (m_sounds)
-        m_sounds->quitting();
+    if (cTableSounds* sounds = m_listeners->sounds())
+        sounds->quitting();
     window()->close(); // the table's own window, or the one it is shown in
 }
 
 void MainWindow::cmdAbout_Click() {
-    if (m_sounds)
-        m_sounds->about();
+    if (cTableSounds* sounds = m_listeners->sounds())
+        sounds->about();
     frmAbout about;
     m_services.dialogs.run(about);
 }
 
 void MainWindow::cboPlaySounds_Validate() {
-    if (m_sounds)
-        m_sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
+    if (cTableSounds* sounds = m_listeners->sounds())
+        sounds->setLevel(qint16(m_cboPlaySounds->currentIndex()));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -736,117 +706,33 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::exportHistory() {
-    openStatistics();
-    if (m_statistics)
-        m_statistics->exportHistory();
-}
-
-frmCoach* MainWindow::coachWindow() const {
-    return m_coach;
-}
-
 void MainWindow::askCoach() {
     m_adviceAsked = true;
     showCoach();
 }
 
-void MainWindow::openCoach() {
-    if (!m_coach) {
-        m_coach = new frmCoach(this);
-        m_coach->setAttribute(Qt::WA_DeleteOnClose);
-        m_coach->setSettings(m_coachSettings.get());
-        connect(m_coach, &frmCoach::settingsChanged, this, &MainWindow::showCoach);
-        cWindowPlacer::keep(m_coach, window(), m_services.settings.folder(),
-                            QStringLiteral("coach"));
-    }
-    showCoach();
-    m_coach->showBesideTable();
-}
-
-void MainWindow::openStatistics() {
-    if (!m_history)
-        return;
-    if (!m_statistics) {
-        m_statistics = new frmStatistics(*m_historyTally, m_services.messenger, this);
-        m_statistics->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_statistics, window(), m_services.settings.folder(),
-                            QStringLiteral("statistics"));
-    }
-    m_statistics->show();
-    m_statistics->raise();
-    m_statistics->activateWindow();
-}
-
-void MainWindow::openReview() {
-    if (!m_history)
-        return;
-    if (!m_review) {
-        m_review = new frmReview(*m_historyTally, this);
-        m_review->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_review, window(), m_services.settings.folder(),
-                            QStringLiteral("review"));
-        // A double-click shows that decision in the Coach window.
-        connect(m_review, &frmReview::decisionPicked, this,
-                [this](const QList<qint16>& cards, bool bet1Standing) {
-                    openCoach();
-                    m_coach->pickCards(std::span<const qint16>(cards.constData(), cards.size()),
-                                       bet1Standing);
-                });
-    }
-    m_review->show();
-    m_review->raise();
-    m_review->activateWindow();
-}
-
-void MainWindow::openHowToPlay() {
-    if (!m_howToPlay) {
-        const frmHowToPlay::Files files{m_services.settings.filePath(SettingsKeys::Application),
-                                        m_coachSettings->filePath(),
-                                        m_history ? m_services.dataFolder : QString()};
-        m_howToPlay = new frmHowToPlay(files, this);
-        m_howToPlay->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_howToPlay, window(), m_services.settings.folder(),
-                            QStringLiteral("howToPlay"));
-    }
-    m_howToPlay->show();
-    m_howToPlay->raise();
-    m_howToPlay->activateWindow();
-}
-
 void MainWindow::openPractice() {
-    if (!m_practice) {
-        m_practice = new frmPractice(std::make_shared<const cDecisionKinds>(), m_cardManager.get(),
-                                     m_services.dataFolder, m_history, m_table.betUnit(),
-                                     QRandomGenerator::global()->generate64(), this);
-        m_practice->setAttribute(Qt::WA_DeleteOnClose);
-        cWindowPlacer::keep(m_practice, window(), m_services.settings.folder(),
-                            QStringLiteral("practice"));
-    }
-    m_practice->show();
-    m_practice->raise();
-    m_practice->activateWindow();
+    m_windows->openPractice(m_cardManager.get(), m_table.betUnit());
 }
 
 void MainWindow::showCoach() {
-    const std::optional<cAdvice>& advice = m_coachTracker->currentAdvice();
-    const std::optional<cHandRecord>& last = m_coachTracker->lastHand();
-    if (m_coach) {
+    const std::optional<cAdvice>& advice = coachTracker().currentAdvice();
+    const std::optional<cHandRecord>& last = coachTracker().lastHand();
+    if (frmCoach* coach = coachWindow()) {
         if (advice)
-            m_coach->showDecision(std::span(advice->cards).first(std::size_t(advice->visibleCards)),
-                                  advice->bet1Standing, m_table.betUnit());
+            coach->showDecision(std::span(advice->cards).first(std::size_t(advice->visibleCards)),
+                                advice->bet1Standing, m_table.betUnit());
         else if (last)
-            m_coach->showBetweenHands();
-        m_coach->setStake(m_table.betUnit());
+            coach->showBetweenHands();
+        coach->setStake(m_table.betUnit());
     }
     showCoachLine(m_lblCoach,
-                  cCoachPresenter::stripText(m_coachSettings->mode(), m_adviceAsked, advice, last,
+                  cCoachPresenter::stripText(coachSettings().mode(), m_adviceAsked, advice, last,
                                              m_table.dealing(), m_table.betUnit()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing stores nothing: only Cash Out and the reset dialog save.
-    if (m_soundManager)
-        m_soundManager->unload();
+    m_listeners->stopSounds();
     event->accept();
 }

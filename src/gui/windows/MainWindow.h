@@ -1,13 +1,14 @@
 #pragma once
 
 #include "bankroll/cBankroll.h"
+#include "cGameWindows.h"
 #include "cTableLayout.h"
+#include "cTableListeners.h"
 #include "cTableServices.h"
 #include "table/cTable.h"
 
 #include <QImage>
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -19,22 +20,13 @@ class QLabel;
 class QPushButton;
 class cCardManager;
 class cPictureDecoder;
-class cCoachSettings;
-class cCoachTracker;
-class cHistory;
-class cHistoryTally;
-class frmHowToPlay;
-class frmReview;
-class frmStatistics;
-class frmCoach;
-class frmPractice;
-class cTableSounds;
 class cValueLabel;
-class frmSoundManager;
 
-// The game table. It owns the rules (cTable), the card pictures and the
-// sounds, and shows what the rules announce. Its handlers only check that
-// the click may act now, ask the rules, and leave the showing to showState().
+// The game table. It owns the rules (cTable) and the card pictures, and
+// shows what the rules announce; what else follows the table (the coach, the
+// history, the sounds) and the game's other windows it hands to cTableListeners
+// and cGameWindows. Its handlers only check that the click may act now, ask
+// the rules, and leave the showing to showState().
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -66,28 +58,28 @@ public:
     const cTable& table() const { return m_table; }
     cTable& table() { return m_table; }
     qint16 soundLevel() const;
-    frmSoundManager* soundManager() const { return m_soundManager; }
-    const cCoachTracker& coachTracker() const { return *m_coachTracker; }
-    cCoachSettings& coachSettings() const { return *m_coachSettings; }
-    frmCoach* coachWindow() const;
+    frmSoundManager* soundManager() const { return m_listeners->soundManager(); }
+    const cCoachTracker& coachTracker() const { return m_listeners->coachTracker(); }
+    cCoachSettings& coachSettings() const { return m_listeners->coachSettings(); }
+    frmCoach* coachWindow() const { return m_windows->coachWindow(); }
     // The Statistics window's Export…, from the menu.
-    void exportHistory();
+    void exportHistory() { m_windows->exportHistory(); }
 
     // F1: the coach's advice for the decision on the table, or its verdict on
     // the last hand, in the footer strip.
     void askCoach();
     // F2: the Coach window beside the table.
-    void openCoach();
+    void openCoach() { m_windows->openCoach(); }
     // F3: statistics of the history; F4: the review of mistakes.
-    void openStatistics();
-    void openReview();
+    void openStatistics() { m_windows->openStatistics(); }
+    void openReview() { m_windows->openReview(); }
     // F5: practice decisions away from the table.
     void openPractice();
-    cHistory* history() const { return m_history; }
+    cHistory* history() const { return m_listeners->history(); }
 
 public slots:
     // How to play, beside the table, for a player to keep open.
-    void openHowToPlay();
+    void openHowToPlay() { m_windows->openHowToPlay(); }
 
 public:
 protected:
@@ -118,7 +110,6 @@ private:
     void resetBalance();
     bool mayReplaceStoredBalance(std::optional<qint32> replacement);
     QString cardsFolder() const;
-    QString soundsFolder() const;
 
     cTableServices m_services;
     cTableLayout m_layout;
@@ -131,8 +122,6 @@ private:
     bool m_tableTaken = false;
     QPixmap m_cardBack;
     std::unique_ptr<cCardManager> m_cardManager;
-    frmSoundManager* m_soundManager = nullptr;
-    cTableSounds* m_sounds = nullptr;
     QImage m_background;
     QImage m_twiceBackground; // read at the first zoom above 100 %
     int m_storedZoomPercent = 100;
@@ -141,15 +130,8 @@ private:
     // Counts the table's state changes, so a click can tell whether the
     // table is still at the moment its button was pressed in.
     quint64 m_stateSerial = 0;
-    cCoachTracker* m_coachTracker = nullptr;
-    std::unique_ptr<cCoachSettings> m_coachSettings;
-    QPointer<frmCoach> m_coach;
-    cHistory* m_history = nullptr;
-    cHistoryTally* m_historyTally = nullptr;
-    QPointer<frmStatistics> m_statistics;
-    QPointer<frmReview> m_review;
-    QPointer<frmHowToPlay> m_howToPlay;
-    QPointer<frmPractice> m_practice;
+    cTableListeners* m_listeners = nullptr;
+    cGameWindows* m_windows = nullptr;
     bool m_adviceAsked = false;
 
     cValueLabel* m_lblBet = nullptr;
