@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cBalanceLines.h"
 #include "cHistoryStats.h"
 #include "practice/cDailyAccuracy.h"
 
@@ -63,12 +64,7 @@ private:
     std::array<qint64, kHandRankCount> m_names{};
     std::vector<cDailyAccuracy> m_days;
 
-    // The balance lines where the last event left them.
-    cBalancePoint m_at;
-    double m_variance = 0;
-    bool m_started = false;
-    double m_expectedNet = 0;
-    double m_bonusNet = 0;
+    cBalanceLines m_lines;
     // Thinned spans, then the open span's points as they came.
     qint64 m_plotSpans;
     qint64 m_span = 1;
