@@ -179,8 +179,12 @@ std::array<cHandNameCount, kHandRankCount> cHistoryDigest::handNames() const {
 
 std::vector<cBalancePoint> cHistoryDigest::balancePoints() const {
     std::vector<cBalancePoint> points;
-    points.reserve(m_kept.size() + m_open.size());
-    points.insert(points.end(), m_kept.begin(), m_kept.end());
-    points.insert(points.end(), m_open.begin(), m_open.end());
+    balancePoints(points);
     return points;
+}
+
+void cHistoryDigest::balancePoints(std::vector<cBalancePoint>& into) const {
+    into.reserve(m_kept.size() + m_open.size());
+    into.assign(m_kept.begin(), m_kept.end());
+    into.insert(into.end(), m_open.begin(), m_open.end());
 }

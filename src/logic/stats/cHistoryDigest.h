@@ -33,6 +33,9 @@ public:
     // plot at pixel resolution draws of it, in a few tens of thousands of
     // points at any length.
     std::vector<cBalancePoint> balancePoints() const;
+    // The same into a list whose memory is kept: a window that shows them
+    // after every hand does not ask for megabytes of fresh memory each time.
+    void balancePoints(std::vector<cBalancePoint>& into) const;
     // In the order played, as cHistoryStats::mistakes has them.
     const std::vector<cMistake>& mistakes() const { return m_mistakes; }
     // Indices into mistakes(), costliest first and equal costs in the order
