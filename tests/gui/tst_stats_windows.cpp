@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 void feed(cHistory& history, std::span<const cHistoryEntry> entries) {
@@ -294,6 +296,61 @@ private slots:
         QCOMPARE(modelColumn(model, cMistakeModel::Cost),
                  (QStringList{"0.30", "0.30", "2.29", "14.36", "17.50"}));
         QCOMPARE(review.model()->mistake(0).hand, 2);
+    }
+
+    // A long list reaches the view a page at a time. A mistake added meanwhile
+    // shows at once where the order puts it among the rows the view has, or
+    // comes with the rest as the view scrolls; either way each row once, in
+    // the order chosen.
+    void aLongReviewListArrivesAPageAtATime() {
+        std::vector<cMistake> rows;
+        auto add = [&rows](qint64 numerator, qint64 denominator) {
+            cMistake m;
+            m.hand = qint64(rows.size()) + 1;
+            m.stake = 5;
+            m.cost = cFraction(numerator, denominator);
+            rows.push_back(m);
+        };
+        const int count = cMistakeModel::kPage + 500;
+        for (int i = 0; i < count; ++i)
+            add(i % 7 + 1, 10);
+        // Kept up as the game's tally keeps it: costliest first, ties in the order played.
+        auto costlier = [&rows](quint32 a, quint32 b) { return rows[b].costsLessThan(rows[a]); };
+        std::vector<quint32> order(rows.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), costlier);
+        cMistakeModel model;
+        model.showMistakes(rows, order);
+        QCOMPARE(model.rowCount(), cMistakeModel::kPage);
+
+        add(9, 10);  // the costliest: the first row
+        add(1, 100); // the cheapest: after rows the view has not got yet
+        for (quint32 i = quint32(count); i < rows.size(); ++i)
+            order.insert(std::upper_bound(order.begin(), order.end(), i, costlier), i);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.follow();
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(model.rowCount(), cMistakeModel::kPage + 1);
+        QCOMPARE(model.mistake(0).hand, count + 1);
+        auto shown = [&model] {
+            while (model.canFetchMore({}))
+                model.fetchMore({});
+            QList<qint64> hands;
+            for (int r = 0; r < model.rowCount(); ++r)
+                hands << model.mistake(r).hand;
+            return hands;
+        };
+        QList<qint64> want;
+        for (const quint32 i : order)
+            want << rows[i].hand;
+        QCOMPARE(shown(), want);
+        QCOMPARE(want.back(), count + 2);
+
+        model.sort(cMistakeModel::Cost, Qt::AscendingOrder);
+        QCOMPARE(model.rowCount(), cMistakeModel::kPage);
+        QCOMPARE(model.mistake(0).hand, count + 2);
+        model.sort(cMistakeModel::Cost, Qt::DescendingOrder);
+        QCOMPARE(shown(), want);
     }
 
     // A double-click, or Enter on the row, hands the coach what the player

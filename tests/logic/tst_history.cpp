@@ -322,6 +322,36 @@ private slots:
         QVERIFY(restarted.errorString().isEmpty());
     }
 
+    // A file too long to count at once is counted in the background: the
+    // hands in it and those recorded meanwhile both count towards the cap,
+    // which is then kept a few hands late at the most, and no hand is lost.
+    void aLongFileIsCountedInTheBackground() {
+        QTemporaryDir data, settings;
+        const int inFile = 40000; // about 1.6 MB
+        writeMaxHands(settings.path(), QString::number(inFile + 3));
+        cHistoryFixture f;
+        f.play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TT"), 5, false);
+        QByteArray lines = cHistoryFormat::headerLine();
+        for (int i = 0; i < inFile; ++i)
+            lines += cHistoryFormat::handLine(f.hand(0));
+        QVERIFY(lines.size() > (1 << 20));
+        writeFile(QDir(data.path()).filePath(cHistory::kFileName), lines);
+
+        cHistory history(data.path(), settings.path());
+        int recorded = 0;
+        while (!QFile::exists(history.olderFilePath()) && recorded < 50) {
+            history.record(f.hand(0));
+            ++recorded;
+            QTest::qWait(10);
+        }
+        QVERIFY(QFile::exists(history.olderFilePath()));
+        QVERIFY2(recorded > 3, "rotated before the cap");
+        QCOMPARE(readFile(history.olderFilePath()).entries.size() +
+                     readFile(history.filePath()).entries.size(),
+                 std::size_t(inFile + recorded));
+        QVERIFY(history.errorString().isEmpty());
+    }
+
     // Another copy of the game rotated the file behind this one's back:
     // this one wrote on into what is now the older file, and at its cap it
     // takes up the new history.csv rather than renaming it over that file.

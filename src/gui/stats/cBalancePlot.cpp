@@ -80,6 +80,11 @@ void cBalancePlot::setPoints(std::vector<cBalancePoint> points) {
     update();
 }
 
+void cBalancePlot::setPoints(const cHistoryDigest& digest) {
+    digest.balancePoints(m_points);
+    update();
+}
+
 QPointF cBalancePlot::cScale::map(double hand, double credits) const {
     return {area.left() + hand / handMax * area.width(),
             area.bottom() - (credits - low) / (high - low) * area.height()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stats/cHistoryDigest.h"
 #include "stats/cHistoryStats.h"
 
 #include <QImage>
@@ -25,6 +26,8 @@ public:
     explicit cBalancePlot(QWidget* parent = nullptr);
 
     void setPoints(std::vector<cBalancePoint> points);
+    // The digest's points, copied into the memory of those shown before.
+    void setPoints(const cHistoryDigest& digest);
     const std::vector<cBalancePoint>& points() const { return m_points; }
 
     // The plot as a picture of the given size, as it is saved.

@@ -52,8 +52,12 @@ void cMistakeModel::setMistakes(std::vector<cMistake> mistakes) {
     beginResetModel();
     m_owned = std::move(mistakes);
     m_source = &m_owned;
-    m_order.resize(m_owned.size());
-    std::iota(m_order.begin(), m_order.end(), 0u);
+    m_given = nullptr;
+    m_sorted.resize(m_owned.size());
+    std::iota(m_sorted.begin(), m_sorted.end(), 0u);
+    m_order = &m_sorted;
+    m_known = m_owned.size();
+    m_rows = int(std::min<std::size_t>(m_known, kPage));
     endResetModel();
     sort(m_sortColumn, m_sortOrder);
 }
@@ -63,25 +67,64 @@ void cMistakeModel::showMistakes(const std::vector<cMistake>& rows,
     beginResetModel();
     m_owned.clear();
     m_source = &rows;
-    m_order = costliestFirst;
+    m_given = &costliestFirst;
+    m_order = m_given;
+    m_known = rows.size();
+    m_rows = int(std::min<std::size_t>(m_known, kPage));
     endResetModel();
-    if (m_sortColumn != Cost || m_sortOrder != Qt::DescendingOrder)
+    if (!givenOrder())
         sort(m_sortColumn, m_sortOrder);
 }
 
 void cMistakeModel::follow() {
-    for (std::size_t i = m_order.size(); i < m_source->size(); ++i) {
-        const auto at = std::upper_bound(m_order.begin(), m_order.end(), quint32(i),
-                                         [this](quint32 a, quint32 b) { return before(a, b); });
-        const int row = int(at - m_order.begin());
-        beginInsertRows({}, row, row);
-        m_order.insert(at, quint32(i));
-        endInsertRows();
+    if (m_order == &m_sorted) {
+        for (std::size_t i = m_known; i < m_source->size(); ++i) {
+            const auto at = std::upper_bound(m_sorted.begin(), m_sorted.end(), quint32(i),
+                                             [this](quint32 a, quint32 b) { return before(a, b); });
+            const int row = int(at - m_sorted.begin());
+            m_sorted.insert(at, quint32(i));
+            ++m_known;
+            insertRow(row);
+        }
+        return;
+    }
+    // The given order has them in place already: where they stand, first
+    // to last, is where the view learns of them.
+    std::vector<int> rows;
+    for (std::size_t i = m_known; i < m_source->size(); ++i)
+        rows.push_back(
+            int(std::find(m_given->begin(), m_given->end(), quint32(i)) - m_given->begin()));
+    std::sort(rows.begin(), rows.end());
+    for (const int row : rows) {
+        ++m_known;
+        insertRow(row);
     }
 }
 
+// A row within those the view has, or just after them when it has them all.
+void cMistakeModel::insertRow(int row) {
+    if (row > m_rows || (row == m_rows && std::size_t(m_rows) + 1 < m_known))
+        return;
+    beginInsertRows({}, row, row);
+    ++m_rows;
+    endInsertRows();
+}
+
 int cMistakeModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_order.size());
+    return parent.isValid() ? 0 : m_rows;
+}
+
+bool cMistakeModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && std::size_t(m_rows) < m_known;
+}
+
+void cMistakeModel::fetchMore(const QModelIndex& parent) {
+    const int more = int(std::min<std::size_t>(kPage, m_known - std::size_t(m_rows)));
+    if (parent.isValid() || more <= 0)
+        return;
+    beginInsertRows({}, m_rows, m_rows + more - 1);
+    m_rows += more;
+    endInsertRows();
 }
 
 int cMistakeModel::columnCount(const QModelIndex& parent) const {
@@ -156,7 +199,15 @@ void cMistakeModel::sort(int column, Qt::SortOrder order) {
     m_sortOrder = order;
     // A reset rather than a layout change: nothing outside keeps rows.
     beginResetModel();
-    std::stable_sort(m_order.begin(), m_order.end(),
-                     [this](quint32 a, quint32 b) { return before(a, b); });
+    if (m_given && givenOrder()) {
+        m_order = m_given;
+    } else {
+        if (m_order != &m_sorted)
+            m_sorted = *m_order;
+        m_order = &m_sorted;
+        std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                         [this](quint32 a, quint32 b) { return before(a, b); });
+    }
+    m_rows = int(std::min<std::size_t>(m_known, kPage));
     endResetModel();
 }

@@ -273,7 +273,7 @@ void frmStatistics::showPlot() {
     if (!m_tally.isReady())
         return;
     const bool session = m_plotScope->currentData().toInt() == Session;
-    m_plot->setPoints((session ? m_tally.session() : m_tally.allTime()).balancePoints());
+    m_plot->setPoints(session ? m_tally.session() : m_tally.allTime());
 }
 
 QString frmStatistics::saveFolder() const {

@@ -7,16 +7,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// Hands in an open file, and whether its last line is complete: read once in
-// pieces when the file is opened, never per hand.
-bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
+// A file longer than this has its hands counted on a thread of its own: a
+// million hands take a tenth of a second to read, too long to hold the table
+// up for when the first hand of a session is recorded.
+constexpr qint64 kCountAtOnceBytes = 1 << 20;
+
+// Hands in the first limit bytes of an open file, and whether its last line
+// is complete: read once in pieces when the file is opened, never per hand.
+bool scanFile(int fd, qint64 limit, qint64& hands, bool& endsInNewline) {
     hands = 0;
     endsInNewline = true;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -24,14 +32,16 @@ bool scanFile(int fd, qint64& hands, bool& endsInNewline) {
     // digit run, 2 after "<version>," (the kind is next), 3 in the rest.
     int state = 0;
     bool any = false;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), std::size_t(buffer.size()));
+    for (qint64 at = 0; at < limit;) {
+        const ssize_t n = ::pread(fd, buffer.data(),
+                                  std::size_t(std::min<qint64>(buffer.size(), limit - at)), at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
         if (n == 0)
             break;
+        at += n;
         // A byte order mark before the first line is not part of it.
         const ssize_t from = !any && n >= 3 && buffer.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         any = true;
@@ -142,12 +152,14 @@ void cHistory::append(const cHistoryEntry& entry) {
     // Another copy of the game may have rotated the file meanwhile: what it
     // made is then history.csv, and renaming that would drop the file this
     // copy was writing to. The count is taken again from the new file.
-    if (m_fd.isOpen() && hand && m_handsInFile >= m_maxHands && !stillTheFile()) {
+    // Until a long file's hands are counted it is not rotated: a few hands late.
+    const bool full = m_fd.isOpen() && hand && counted() && m_handsInFile >= m_maxHands;
+    if (full && !stillTheFile()) {
         closeFile();
         openFile();
         emit rotated();
     }
-    if (m_fd.isOpen() && hand && m_handsInFile >= m_maxHands)
+    if (m_fd.isOpen() && hand && counted() && m_handsInFile >= m_maxHands)
         rotate();
     if (m_fd.isOpen()) {
         QByteArray line = cHistoryFormat::entryLine(entry);
@@ -203,7 +215,9 @@ bool cHistory::openFile() {
     struct stat info {};
     bool endsInNewline = true;
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !scanFile(fd.get(), m_handsInFile, endsInNewline)) {
+        !(info.st_size > kCountAtOnceBytes ? countLater(fd.get(), info.st_size, endsInNewline)
+                                           : scanFile(fd.get(), std::numeric_limits<qint64>::max(),
+                                                      m_handsInFile, endsInNewline))) {
         fail(QStringLiteral("%1 is not a file the hand history can be written to. Play goes on "
                             "without a history.")
                  .arg(filePath()));
@@ -217,6 +231,31 @@ bool cHistory::openFile() {
         m_lineOpen = n > 0 && n < header.size();
     }
     return true;
+}
+
+bool cHistory::countLater(int fd, qint64 size, bool& endsInNewline) {
+    char last = '\n';
+    cFileDescriptor copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!copy.isOpen() || ::pread(fd, &last, 1, size - 1) != 1)
+        return false;
+    endsInNewline = last == '\n' || last == '\r';
+    // What is written from now on is counted here; the file up to its size
+    // now, by the thread.
+    m_handsInFile = 0;
+    m_counting = std::async(std::launch::async, [fd = copy.release(), size] {
+        const cFileDescriptor own(fd);
+        qint64 hands = 0;
+        bool ends = true;
+        return scanFile(own.get(), size, hands, ends) ? hands : 0;
+    });
+    return true;
+}
+
+bool cHistory::counted() {
+    using namespace std::chrono_literals;
+    if (m_counting.valid() && m_counting.wait_for(0s) == std::future_status::ready)
+        m_handsInFile += m_counting.get();
+    return !m_counting.valid();
 }
 
 bool cHistory::stillTheFile() const {

@@ -7,6 +7,7 @@
 #include <QLatin1StringView>
 #include <QObject>
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -79,6 +80,11 @@ signals:
 private:
     void append(const cHistoryEntry& entry);
     bool openFile();
+    // Counts the hands of a long file in the background; false when it
+    // cannot be read.
+    bool countLater(int fd, qint64 size, bool& endsInNewline);
+    // Takes a count the background has finished; false while one runs.
+    bool counted();
     // The open file is the one named history.csv.
     bool stillTheFile() const;
     void rotate();
@@ -91,6 +97,8 @@ private:
     std::vector<cHistoryEntry> m_session;
     cFileDescriptor m_fd;
     qint64 m_handsInFile = 0;
+    // Hands in the file as it was opened, while they are being counted.
+    std::future<qint64> m_counting;
     // The file ends in a line cut short (by a kill, or a write that stopped
     // half-way): the next write first closes it with the format's mark.
     bool m_lineOpen = false;

@@ -3,7 +3,6 @@
 #include "history/HandPay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace {
@@ -67,9 +66,7 @@ constexpr qint64 kUnit = 2352;
 } // namespace
 
 cHistoryDigest::cHistoryDigest(const cGameAnalysis& game, qint64 plotSpans)
-    : m_game(&game), m_expectedNet(game.expectedNet.toDouble()),
-      m_bonusNet((game.bonusReturn.toDouble() - 1) * cTable::kBonusBetCost),
-      m_plotSpans(plotSpans) {}
+    : m_game(&game), m_lines(game), m_plotSpans(plotSpans) {}
 
 void cHistoryDigest::add(const cHistoryEntry& entry) {
     if (const auto* reset = std::get_if<cBalanceReset>(&entry)) {
@@ -102,15 +99,7 @@ void cHistoryDigest::addHand(const cHandRecord& hand) {
     cDailyAccuracy::addHand(m_days, hand);
 
     stepTo(hand.balanceAfter - hand.net);
-    ++m_at.hand;
-    m_at.balance = hand.balanceAfter;
-    m_at.perfect += cHistoryStats::perfectNet(hand);
-    m_at.expected += double(hand.stake) * (m_expectedNet - hand.decisions[0].cost.toDouble() -
-                                           hand.decisions[1].cost.toDouble()) +
-                     (hand.bonusPlaced ? m_bonusNet : 0.0);
-    m_variance += cHistoryStats::handVariance(hand, *m_game);
-    m_at.sigma = std::sqrt(m_variance);
-    keep(m_at);
+    keep(m_lines.addHand(hand));
 
     const std::size_t before = m_mistakes.size();
     cHistoryStats::addMistakes(hand, s.hands, m_mistakes);
@@ -127,25 +116,9 @@ void cHistoryDigest::addHand(const cHandRecord& hand) {
     }
 }
 
-// As cHistoryStats::balanceSeries: a balance the hands do not explain moves
-// all three lines alike.
 void cHistoryDigest::stepTo(qint64 balance) {
-    if (!m_started) {
-        m_started = true;
-        m_at.balance = m_at.perfect = balance;
-        m_at.expected = double(balance);
-        keep(m_at);
-        return;
-    }
-    if (balance == m_at.balance)
-        return;
-    const qint64 delta = balance - m_at.balance;
-    m_at.balance += delta;
-    m_at.perfect += delta;
-    m_at.expected += double(delta);
-    m_at.step = true;
-    keep(m_at);
-    m_at.step = false;
+    if (const auto point = m_lines.stepTo(balance))
+        keep(*point);
 }
 
 void cHistoryDigest::keep(const cBalancePoint& point) {
@@ -206,8 +179,12 @@ std::array<cHandNameCount, kHandRankCount> cHistoryDigest::handNames() const {
 
 std::vector<cBalancePoint> cHistoryDigest::balancePoints() const {
     std::vector<cBalancePoint> points;
-    points.reserve(m_kept.size() + m_open.size());
-    points.insert(points.end(), m_kept.begin(), m_kept.end());
-    points.insert(points.end(), m_open.begin(), m_open.end());
+    balancePoints(points);
     return points;
+}
+
+void cHistoryDigest::balancePoints(std::vector<cBalancePoint>& into) const {
+    into.reserve(m_kept.size() + m_open.size());
+    into.assign(m_kept.begin(), m_kept.end());
+    into.insert(into.end(), m_open.begin(), m_open.end());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cBalanceLines.h"
 #include "cHistoryStats.h"
 #include "practice/cDailyAccuracy.h"
 
@@ -32,6 +33,9 @@ public:
     // plot at pixel resolution draws of it, in a few tens of thousands of
     // points at any length.
     std::vector<cBalancePoint> balancePoints() const;
+    // The same into a list whose memory is kept: a window that shows them
+    // after every hand does not ask for megabytes of fresh memory each time.
+    void balancePoints(std::vector<cBalancePoint>& into) const;
     // In the order played, as cHistoryStats::mistakes has them.
     const std::vector<cMistake>& mistakes() const { return m_mistakes; }
     // Indices into mistakes(), costliest first and equal costs in the order
@@ -63,12 +67,7 @@ private:
     std::array<qint64, kHandRankCount> m_names{};
     std::vector<cDailyAccuracy> m_days;
 
-    // The balance lines where the last event left them.
-    cBalancePoint m_at;
-    double m_variance = 0;
-    bool m_started = false;
-    double m_expectedNet = 0;
-    double m_bonusNet = 0;
+    cBalanceLines m_lines;
     // Thinned spans, then the open span's points as they came.
     qint64 m_plotSpans;
     qint64 m_span = 1;

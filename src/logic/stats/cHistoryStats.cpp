@@ -1,5 +1,6 @@
 #include "cHistoryStats.h"
 
+#include "cBalanceLines.h"
 #include "coach/cLuckSpread.h"
 #include "history/HandPay.h"
 
@@ -159,27 +160,10 @@ std::vector<cBalancePoint> cHistoryStats::balanceSeries(std::span<const cHistory
                                                         const cGameAnalysis& game) {
     std::vector<cBalancePoint> points;
     points.reserve(entries.size() + 1);
-    cBalancePoint at;
-    double variance = 0;
-    const double expectedNet = game.expectedNet.toDouble();
-    const double bonusNet = (game.bonusReturn.toDouble() - 1) * cTable::kBonusBetCost;
-    // Moves all three lines to a balance the hands do not explain.
+    cBalanceLines lines(game);
     auto stepTo = [&](qint64 balance) {
-        if (points.empty()) {
-            at.balance = at.perfect = balance;
-            at.expected = double(balance);
-            points.push_back(at);
-            return;
-        }
-        if (balance == at.balance)
-            return;
-        const qint64 delta = balance - at.balance;
-        at.balance += delta;
-        at.perfect += delta;
-        at.expected += double(delta);
-        at.step = true;
-        points.push_back(at);
-        at.step = false;
+        if (const auto point = lines.stepTo(balance))
+            points.push_back(*point);
     };
     for (const cHistoryEntry& entry : entries) {
         if (const auto* reset = std::get_if<cBalanceReset>(&entry)) {
@@ -188,16 +172,7 @@ std::vector<cBalancePoint> cHistoryStats::balanceSeries(std::span<const cHistory
         }
         const cHandRecord& hand = std::get<cHandRecord>(entry);
         stepTo(hand.balanceAfter - hand.net);
-        ++at.hand;
-        at.balance = hand.balanceAfter;
-        at.perfect += perfectNet(hand);
-        // The plot needs no exactness, and this runs for every hand shown.
-        at.expected += double(hand.stake) * (expectedNet - hand.decisions[0].cost.toDouble() -
-                                             hand.decisions[1].cost.toDouble()) +
-                       (hand.bonusPlaced ? bonusNet : 0.0);
-        variance += handVariance(hand, game);
-        at.sigma = std::sqrt(variance);
-        points.push_back(at);
+        points.push_back(lines.addHand(hand));
     }
     return points;
 }
