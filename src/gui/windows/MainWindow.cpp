@@ -73,11 +73,20 @@ void setFelt(QWidget* widget) {
 }
 
 // A picture at the table's zoom: its source is kept on the label, so a
-// later zoom scales it from there rather than from a scaled copy.
+// later zoom scales it from there rather than from a scaled copy. A
+// built-in picture keeps its resource too, so a zoom above 100 % can read
+// its double-size sibling the first time one is needed.
 constexpr char kSourcePicture[] = "lirSourcePicture";
+constexpr char kSourceResource[] = "lirSourceResource";
+constexpr char kTwicePicture[] = "lirTwicePicture";
 
-void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
-    label->setProperty(kSourcePicture, picture);
+// Larger than designed on a screen of ratio 1, the table's pictures come
+// from the double-size set; a screen above 1 has that set already.
+bool twiceSizeAt(qreal zoom, qreal devicePixelRatio) {
+    return zoom > 1.0 && devicePixelRatio <= 1.0;
+}
+
+void drawPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
     if (zoom == 1.0 || picture.isNull()) {
         label->setPixmap(picture);
         return;
@@ -96,14 +105,35 @@ void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
     label->setPixmap(scaled);
 }
 
+void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
+    label->setProperty(kSourcePicture, picture);
+    drawPicture(label, picture, zoom);
+}
+
+// The picture a label shows at a zoom: a built-in one's double-size
+// sibling when `twice`, else its source.
+QPixmap pictureFor(QLabel* label, bool twice) {
+    const QString resource = label->property(kSourceResource).toString();
+    if (!twice || resource.isEmpty())
+        return label->property(kSourcePicture).value<QPixmap>();
+    QVariant kept = label->property(kTwicePicture);
+    if (!kept.isValid()) {
+        kept = loadPicture(resource, 2.0);
+        label->setProperty(kTwicePicture, kept);
+    }
+    return kept.value<QPixmap>();
+}
+
 QLabel* makePicture(QWidget* parent, const QString& name, const QString& resource = {},
                     const QString& meaning = {}) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
     setFelt(picture);
-    if (!resource.isEmpty())
+    if (!resource.isEmpty()) {
         showPicture(picture, loadPicture(resource, picture->devicePixelRatioF()), 1.0);
+        picture->setProperty(kSourceResource, resource);
+    }
     if (!meaning.isEmpty())
         picture->setAccessibleName(meaning);
     return picture;
@@ -180,10 +210,12 @@ bool MainWindow::setZoom(qreal factor) {
         return true;
     if (!m_layout.apply(*this, factor))
         return false;
+    const bool twice = twiceSizeAt(factor, devicePixelRatioF());
+    if (m_cardManager && m_cardManager->setTwiceSize(twice))
+        takeCardPictures();
     for (QLabel* label : findChildren<QLabel*>()) {
-        const QVariant source = label->property(kSourcePicture);
-        if (source.isValid())
-            showPicture(label, source.value<QPixmap>(), factor);
+        if (label->property(kSourcePicture).isValid())
+            drawPicture(label, pictureFor(label, twice), factor);
     }
     update();
     // A banner shown keeps its own size, a little taller than its box.
@@ -414,7 +446,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     // Larger than designed, the double-size table keeps the felt's print
     // sharp; it is read at the first such zoom, and drawn scaled only where
     // the window is painted, so a resize costs a frame, not a rescale.
-    const bool twice = zoom() * devicePixelRatioF() > 1.0 && devicePixelRatioF() <= 1.0;
+    const bool twice = twiceSizeAt(zoom(), devicePixelRatioF());
     if (twice && m_twiceBackground.isNull()) {
         m_twiceBackground = decodePicture(kTablePicture, 2.0).image;
         m_twiceBackground.convertTo(QImage::Format_RGB888);
@@ -441,6 +473,8 @@ void MainWindow::Form_Load() {
         m_table.buildDeck();
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         missingPicture = m_cardManager->init(m_table.deck(), m_pictures.get());
+        // The window may have been zoomed before the start-up.
+        m_cardManager->setTwiceSize(twiceSizeAt(zoom(), devicePixelRatioF()));
         m_cardBack = m_cardManager->getBack();
 
         if (start.startupFailure) // a stored balance or level that cannot be used
@@ -560,13 +594,32 @@ void MainWindow::showBalance() {
     m_lblCredits->showNumber(m_table.credits());
 }
 
+QPixmap MainWindow::cardPicture(int position) const {
+    const qint16 index = m_table.hand()[position];
+    if (!m_table.isRevealed(position) || index < 0)
+        return m_cardBack;
+    return m_cardManager ? m_cardManager->getImage(index) : QPixmap();
+}
+
+void MainWindow::takeCardPictures() {
+    // Only the sources: the zoom that asked for them draws every picture.
+    m_cardBack = m_cardManager->getBack();
+    for (int p = 0; p < kHandSize; ++p)
+        m_hand1[p]->setProperty(kSourcePicture, cardPicture(p));
+    const std::optional<cSettlement>& last = m_table.lastSettlement();
+    if (last && !m_resultBanner.isNull()) {
+        const QPixmap banner = m_cardManager->loadResultPicture(last->handName);
+        if (!banner.isNull()) {
+            m_resultBanner = banner;
+            m_hand1Results->setProperty(kSourcePicture, banner);
+        }
+    }
+}
+
 void MainWindow::showCard(int position) {
     const qint16 index = m_table.hand()[position];
     const bool face = m_table.isRevealed(position) && index >= 0;
-    QPixmap picture = m_cardBack;
-    if (face)
-        picture = m_cardManager ? m_cardManager->getImage(index) : QPixmap();
-    showPicture(m_hand1[position], picture, zoom());
+    showPicture(m_hand1[position], cardPicture(position), zoom());
     m_hand1[position]->setAccessibleName(face ? spokenCardName(index)
                                               : QStringLiteral("Face-down card"));
     if (m_table.dealing())

@@ -106,6 +106,10 @@ private:
     void showState();
     void showBalance();
     void showCard(int position);
+    QPixmap cardPicture(int position) const;
+    // The cards' and the banner's pictures again, after the card manager
+    // changed the set it hands out.
+    void takeCardPictures();
     void handStarted();
     void handSettled();
     void setEnabledKeepingFocus(QWidget* control, bool enabled);
