@@ -619,14 +619,19 @@ private slots:
         QCOMPARE(w.table().credits(), 1000);
     }
 
+    // The caption's arrows show the pace; a screen reader hears it in words.
     void speedCycles() {
         Table t;
         t.load();
         const QStringList captions{"Speed >>>", "Speed >    ", "Speed >>   "};
+        const QStringList spoken{"Deal speed: fast", "Deal speed: slow", "Deal speed: medium"};
         const QList<int> pauses{0, 400, 200};
         for (int i = 0; i < 3; ++i) {
             t.click("cmdSpeed");
             QCOMPARE(t.get<QPushButton>("cmdSpeed")->text(), captions[i]);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(t.get("cmdSpeed"));
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), spoken[i]);
             t.pause.m_pauses.clear();
             t.deal(kNothing);
             QCOMPARE(t.pause.m_pauses, QList<int>(3, pauses[i]));

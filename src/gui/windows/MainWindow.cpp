@@ -560,7 +560,7 @@ void MainWindow::showState() {
     setEnabledKeepingFocus(m_cmdPairPlusDown, c.lowerBet);
     setEnabledKeepingFocus(m_cmdTakeDown, c.takeDown);
     setEnabledKeepingFocus(m_cmdLetRide, c.letRide);
-    m_cmdSpeed->setText(m_table.speedCaption());
+    showSpeed();
 
     for (cValueLabel* stake : {m_lblPairPlusBet, m_lblAnteBet, m_lblPlayBet})
         stake->showNumber(m_table.betUnit());
@@ -711,7 +711,13 @@ void MainWindow::cmdPairPlusDown_Click() {
 
 void MainWindow::cmdSpeed_Click() {
     m_table.cycleDealSpeed();
+    showSpeed();
+}
+
+void MainWindow::showSpeed() {
     m_cmdSpeed->setText(m_table.speedCaption());
+    // Its arrows say little read aloud: a screen reader hears the pace in words.
+    m_cmdSpeed->setAccessibleName(QStringLiteral("Deal speed: ") + m_table.speedName());
 }
 
 void MainWindow::cmdReset_Click() {

@@ -105,6 +105,7 @@ private:
 
     void showState();
     void showBalance();
+    void showSpeed();
     void showCard(int position);
     QPixmap cardPicture(int position) const;
     // The cards' and the banner's pictures again, after the card manager
