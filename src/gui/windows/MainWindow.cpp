@@ -356,10 +356,9 @@ void MainWindow::buildControls() {
     m_lblCoach->setWordWrap(true);
     m_lblCoach->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblCoach->setFocusPolicy(Qt::NoFocus);
-    m_lblCoach->setAutoFillBackground(true);
     {
+        // Drawn straight on the footer's black, so its print shows through.
         QPalette pal = m_lblCoach->palette();
-        pal.setColor(QPalette::Window, Qt::black);
         pal.setColor(QPalette::WindowText, QColor(0xFF, 0xE8, 0x8A));
         m_lblCoach->setPalette(pal);
     }
