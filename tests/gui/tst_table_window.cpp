@@ -5,6 +5,7 @@
 #include "pictures/PictureLoader.h"
 #include "view/cZoom.h"
 #include "windows/MainWindow.h"
+#include "windows/cWindowPlacer.h"
 #include "windows/frmTableWindow.h"
 
 #include <QLabel>
@@ -220,6 +221,60 @@ private slots:
         for (int position : {0, 3, 4}) {
             QCOMPARE(shows(position).size(), QSize(1, 1));
             QCOMPARE(shows(position).pixel(0, 0), colourAt(position));
+        }
+    }
+
+    // On a 1024x768 screen the Statistics and Review windows open whole,
+    // buttons and all, beside the player's cards and decision buttons rather
+    // than over them, whether the table stands in a corner or in the middle.
+    // (ctest runs this test on such a screen.)
+    void windowsOpenBesideTheCardsAt1024x768_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("centred");
+        for (const char* window : {"statistics", "review"}) {
+            QTest::addRow("%s, table in the corner", window) << QString(window) << false;
+            QTest::addRow("%s, table centred", window) << QString(window) << true;
+        }
+    }
+    void windowsOpenBesideTheCardsAt1024x768() {
+        QFETCH(QString, window);
+        QFETCH(bool, centred);
+        Window w;
+        const QRect available = w.window->screen()->availableGeometry();
+        if (w.window->screen()->size() != QSize(1024, 768))
+            QSKIP("needs a 1024x768 screen, as ctest gives it");
+        if (centred)
+            w.window->move(available.center() - w.window->frameGeometry().center() +
+                           w.window->pos());
+        if (window == QLatin1String("statistics"))
+            w.table->openStatistics();
+        else
+            w.table->openReview();
+        QWidget* opened = nullptr;
+        for (QWidget* child : w.table->findChildren<QWidget*>())
+            if (child->isWindow() && child->isVisible())
+                opened = child;
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        const QRect frame = opened->frameGeometry();
+        const QRect playing = cWindowPlacer::playingPart(w.window.get());
+        const QString where = QStringLiteral("%1 at %2,%3 %4x%5; cards and buttons %6,%7 %8x%9")
+                                  .arg(window)
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(playing.x())
+                                  .arg(playing.y())
+                                  .arg(playing.width())
+                                  .arg(playing.height());
+        QVERIFY2(available.contains(frame), qPrintable(where));
+        QVERIFY2(!frame.intersects(playing), qPrintable(where));
+        for (QPushButton* button : opened->findChildren<QPushButton*>()) {
+            QVERIFY2(button->isVisible(), qPrintable(button->text()));
+            QVERIFY2(
+                opened->rect().contains(QRect(button->mapTo(opened, QPoint(0, 0)), button->size())),
+                qPrintable(where + QStringLiteral(": ") + button->text()));
         }
     }
 
