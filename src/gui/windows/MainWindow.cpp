@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -58,6 +59,8 @@ const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
+// How often a zoomed table looks whether its double-size picture is ready.
+constexpr int kTwicePollMs = 15;
 // The table's moment a button was pressed in (see handleClick).
 constexpr char kPressedAt[] = "lirPressedAt";
 
@@ -443,15 +446,31 @@ void MainWindow::paintEvent(QPaintEvent*) {
         return;
     }
     // Larger than designed, the double-size table keeps the felt's print
-    // sharp; it is read at the first such zoom, and drawn scaled only where
-    // the window is painted, so a resize costs a frame, not a rescale.
-    const bool twice = twiceSizeAt(zoom(), devicePixelRatioF());
-    if (twice && m_twiceBackground.isNull()) {
-        m_twiceBackground = decodePicture(kTablePicture, 2.0).image;
-        m_twiceBackground.convertTo(QImage::Format_RGB888);
-    }
+    // sharp; it is drawn scaled only where the window is painted, so a
+    // resize costs a frame, not a rescale.
+    const bool twice = twiceSizeAt(zoom(), devicePixelRatioF()) && takeTwiceTablePicture();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), twice ? m_twiceBackground : m_background);
+}
+
+bool MainWindow::takeTwiceTablePicture() {
+    if (m_twiceTableTaken)
+        return !m_twiceBackground.isNull();
+    // Read at the first zoom above 100 %, on a worker: decoding it takes
+    // several frames, which the 1x table fills in meanwhile.
+    if (!m_twiceTablePicture)
+        m_twiceTablePicture = std::make_unique<cPictureDecoder>(QStringList{kTablePicture}, 2.0, 1);
+    if (!m_twiceTablePicture->finished(kTablePicture)) {
+        QTimer::singleShot(kTwicePollMs, this, qOverload<>(&QWidget::update));
+        return false;
+    }
+    // Kept as decoded, four bytes a pixel: scaled from that format the
+    // painter takes its fast path, which three bytes a pixel would cost it.
+    m_twiceBackground = m_twiceTablePicture->take(kTablePicture).image;
+    m_twiceBackground.convertTo(QImage::Format_RGB32);
+    m_twiceTablePicture.reset();
+    m_twiceTableTaken = true;
+    return !m_twiceBackground.isNull();
 }
 
 void MainWindow::Form_Load() {
