@@ -1,7 +1,9 @@
 // The table window resized from 100 % to 200 % and back, one step of 16
 // pixels of width at a time, as a player dragging its corner: the time each
 // step takes to lay the table out again and repaint it, the first step of a
-// zoom (when the larger felt is read and scaled) included.
+// zoom (when the larger pictures are read) included. The first round is also
+// shown alone: every size in it is new, so the window's buffers and the
+// fonts at that size are made for the first time, as in a player's first drag.
 #include "GuiTestSupport.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
@@ -41,6 +43,7 @@ int main(int argc, char* argv[]) {
     }
     const int menu = window.menuBar()->height();
     std::vector<double> steps;
+    std::vector<double> firstRound;
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
         std::vector<int> widths;
@@ -53,14 +56,19 @@ int main(int argc, char* argv[]) {
             timer.start();
             window.resize(width, height);
             QCoreApplication::processEvents();
-            window.repaint();
-            table->repaint();
+            window.repaint(); // the table with it, as its child
             steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (round == 0)
+                firstRound.push_back(steps.back());
         }
     }
-    std::sort(steps.begin(), steps.end());
-    const auto at = [&](double q) { return steps[size_t(q * double(steps.size() - 1))]; };
-    std::printf("resize steps: %zu, median %.2f ms, 99th %.2f ms, longest %.2f ms (target < 16)\n",
-                steps.size(), at(0.5), at(0.99), steps.back());
-    return steps.back() < 16.0 ? 0 : 1;
+    const auto report = [](const char* what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const auto at = [&](double q) { return v[size_t(q * double(v.size() - 1))]; };
+        std::printf("%s: %zu, median %.2f ms, 99th %.2f ms, longest %.2f ms (target < 16)\n", what,
+                    v.size(), at(0.5), at(0.99), v.back());
+    };
+    report("resize steps", steps);
+    report("  of the first round", firstRound);
+    return *std::max_element(steps.begin(), steps.end()) < 16.0 ? 0 : 1;
 }

@@ -619,14 +619,19 @@ private slots:
         QCOMPARE(w.table().credits(), 1000);
     }
 
+    // The caption's arrows show the pace; a screen reader hears it in words.
     void speedCycles() {
         Table t;
         t.load();
         const QStringList captions{"Speed >>>", "Speed >    ", "Speed >>   "};
+        const QStringList spoken{"Deal speed: fast", "Deal speed: slow", "Deal speed: medium"};
         const QList<int> pauses{0, 400, 200};
         for (int i = 0; i < 3; ++i) {
             t.click("cmdSpeed");
             QCOMPARE(t.get<QPushButton>("cmdSpeed")->text(), captions[i]);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(t.get("cmdSpeed"));
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), spoken[i]);
             t.pause.m_pauses.clear();
             t.deal(kNothing);
             QCOMPARE(t.pause.m_pauses, QList<int>(3, pauses[i]));
@@ -1112,6 +1117,35 @@ private slots:
         QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Coach"));
         t.click("cmdTakeDown");
         QCOMPARE(face->text(QAccessible::Description), coachHint());
+    }
+
+    // The strip lies over the footer's print: its logo stays whole with the
+    // hint shown and with the longest line wrapped, at 100 % and zoomed.
+    void theCoachStripLeavesTheFooterLogoWhole_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("150 %") << 1.5;
+    }
+    void theCoachStripLeavesTheFooterLogoWhole() {
+        QFETCH(double, zoom);
+        Table t;
+        MainWindow& w = t.load();
+        QVERIFY(w.setZoom(zoom));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* strip = t.get<QLabel>("lblCoach");
+        // The footer right of x 647 of the designed table: the logo and its margin.
+        const QRect logo(int(647 * zoom), strip->y(), w.width() - int(647 * zoom), strip->height());
+        strip->hide();
+        const QImage bare = w.grab(logo).toImage();
+        strip->show();
+        const QString longest = QStringLiteral(
+            "TAKE DOWN \u00B7 riding costs 12.50 credits \u00B7 three to a straight flush with "
+            "two gaps and no high card, and a long reason to fill both lines of the strip");
+        for (const QString& line : {QString(), longest}) {
+            showCoachLine(strip, line);
+            QCOMPARE(w.grab(logo).toImage(), bare);
+        }
     }
 
     // Each new line is announced: the strip tells assistive technology that

@@ -93,6 +93,18 @@ private slots:
         compareWithDecodingHere(decoder.take(extra), extra, 1.0);
     }
 
+    // A zoomed table looks at each frame whether its picture is ready, and
+    // must never wait for it: finished() says so only once a worker has it,
+    // never for a picture not asked for or already taken.
+    void finishedNeverWaits() {
+        const QString notAsked = m_dir.filePath(QStringLiteral("not-asked.gif"));
+        cPictureDecoder decoder({m_paths[4]}, 2.0, 1);
+        QTRY_VERIFY(decoder.finished(m_paths[4]));
+        QVERIFY(!decoder.finished(notAsked));
+        compareWithDecodingHere(decoder.take(m_paths[4]), m_paths[4], 2.0);
+        QVERIFY(!decoder.finished(m_paths[4]));
+    }
+
     // Missing or not a picture: a null image, as decodePicture() gives, so the
     // taker can name the file.
     void brokenPictureIsNull() {

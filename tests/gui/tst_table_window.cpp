@@ -2,8 +2,10 @@
 #include "bankroll/cSettingsStore.h"
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
+#include "pictures/PictureLoader.h"
 #include "view/cZoom.h"
 #include "windows/MainWindow.h"
+#include "windows/cWindowPlacer.h"
 #include "windows/frmTableWindow.h"
 
 #include <QLabel>
@@ -61,6 +63,17 @@ struct Window {
         return cZoom::storedPercent(settings.readSettings(cCoachSettings::kApplication));
     }
 };
+
+// A double-size sibling that a doubled 1x pixel cannot pass for: the
+// picture's own colour on one diagonal, white on the other.
+void writeTwiceSize(const QString& path, QRgb colour) {
+    QImage twice(2, 2, QImage::Format_RGB32);
+    twice.fill(Qt::white);
+    twice.setPixel(0, 0, colour);
+    twice.setPixel(1, 1, colour);
+    if (!twice.save(twiceSizePath(path), "PNG"))
+        qFatal("cannot write a double-size picture");
+}
 
 QRect scaled(const QRect& r, double f) {
     return {int(std::lround(r.x() * f)), int(std::lround(r.y() * f)),
@@ -173,6 +186,108 @@ private slots:
         const QString during = static_cast<QLabel*>(w.control("lblCredits"))->text();
         deal->trigger(); // a stale item does nothing
         QCOMPARE(static_cast<QLabel*>(w.control("lblCredits"))->text(), during);
+    }
+
+    // Zoomed on a screen of ratio 1, the cards are drawn from the double-size
+    // set, read only once the table is first zoomed, so a player who never
+    // zooms never holds it: at 200 % each pixel of a card is its sibling's
+    // own, not a 1x pixel doubled; back at 100 % the 1x pictures return.
+    void zoomedCardsComeFromTheDoubleSizeSet() {
+        Window w;
+        const QDir cards(w.dir.filePath(QStringLiteral("Cards")));
+        for (int i = 0; i < 52; ++i)
+            writeTwiceSize(cards.filePath(faceName(i)), faceColour(i));
+        writeTwiceSize(cards.filePath(QStringLiteral("back.gif")), kBackColour);
+        const int menu = w.window->menuBar()->height();
+        auto shows = [&](int position) {
+            return static_cast<QLabel*>(
+                       w.control(qPrintable(QStringLiteral("hand1_%1").arg(position))))
+                ->pixmap()
+                .toImage();
+        };
+        auto colourAt = [&](int position) {
+            const qint16 card = w.table->table().hand()[position];
+            return w.table->table().isRevealed(position) ? faceColour(card) : kBackColour;
+        };
+        auto sharp = [&](int position) {
+            const QImage shown = shows(position);
+            return shown.size() == QSize(2, 2) && shown.pixel(0, 0) == colourAt(position) &&
+                   shown.pixel(1, 0) == qRgb(255, 255, 255) &&
+                   shown.pixel(1, 1) == colourAt(position);
+        };
+
+        static_cast<QPushButton*>(w.control("cmdDeal"))->click();
+        QTRY_VERIFY(w.table->table().isRevealed(0));
+        QCOMPARE(shows(0).pixel(0, 0), colourAt(0));
+        w.window->resize(QSize(1600, 1032 + menu));
+        QTRY_COMPARE(w.table->zoom(), 2.0);
+        for (int position : {0, 1, 2, 3}) // three faces and a back
+            QVERIFY2(sharp(position), qPrintable(QString::number(position)));
+
+        static_cast<QPushButton*>(w.control("cmdTakeDown"))->click(); // turns the fourth card
+        QTRY_VERIFY(w.table->table().isRevealed(3));
+        QVERIFY(sharp(3));
+
+        w.window->resize(QSize(800, 516 + menu));
+        QTRY_COMPARE(w.table->zoom(), 1.0);
+        for (int position : {0, 3, 4}) {
+            QCOMPARE(shows(position).size(), QSize(1, 1));
+            QCOMPARE(shows(position).pixel(0, 0), colourAt(position));
+        }
+    }
+
+    // On a 1024x768 screen the Statistics and Review windows open whole,
+    // buttons and all, beside the player's cards and decision buttons rather
+    // than over them, whether the table stands in a corner or in the middle.
+    // (ctest runs this test on such a screen.)
+    void windowsOpenBesideTheCardsAt1024x768_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("centred");
+        for (const char* window : {"statistics", "review"}) {
+            QTest::addRow("%s, table in the corner", window) << QString(window) << false;
+            QTest::addRow("%s, table centred", window) << QString(window) << true;
+        }
+    }
+    void windowsOpenBesideTheCardsAt1024x768() {
+        QFETCH(QString, window);
+        QFETCH(bool, centred);
+        Window w;
+        const QRect available = w.window->screen()->availableGeometry();
+        if (w.window->screen()->size() != QSize(1024, 768))
+            QSKIP("needs a 1024x768 screen, as ctest gives it");
+        if (centred)
+            w.window->move(available.center() - w.window->frameGeometry().center() +
+                           w.window->pos());
+        if (window == QLatin1String("statistics"))
+            w.table->openStatistics();
+        else
+            w.table->openReview();
+        QWidget* opened = nullptr;
+        for (QWidget* child : w.table->findChildren<QWidget*>())
+            if (child->isWindow() && child->isVisible())
+                opened = child;
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        const QRect frame = opened->frameGeometry();
+        const QRect playing = cWindowPlacer::playingPart(w.window.get());
+        const QString where = QStringLiteral("%1 at %2,%3 %4x%5; cards and buttons %6,%7 %8x%9")
+                                  .arg(window)
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(playing.x())
+                                  .arg(playing.y())
+                                  .arg(playing.width())
+                                  .arg(playing.height());
+        QVERIFY2(available.contains(frame), qPrintable(where));
+        QVERIFY2(!frame.intersects(playing), qPrintable(where));
+        for (QPushButton* button : opened->findChildren<QPushButton*>()) {
+            QVERIFY2(button->isVisible(), qPrintable(button->text()));
+            QVERIFY2(
+                opened->rect().contains(QRect(button->mapTo(opened, QPoint(0, 0)), button->size())),
+                qPrintable(where + QStringLiteral(": ") + button->text()));
+        }
     }
 
     void cashOutClosesTheWholeWindow() {

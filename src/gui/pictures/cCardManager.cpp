@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Two hands' worth: the cards on the table and the ones just dealt away.
@@ -51,8 +52,11 @@ QStringList cCardManager::picturePaths(const QString& cardsFolder, const Deck& d
 
 std::optional<cPictureError> cCardManager::init(const Deck& deck, cPictureDecoder* decoder) {
     m_recent.clear();
+    m_twiceFaces = {};
+    m_twiceBack = QPixmap();
     std::optional<cPictureError> firstMissing;
-    const QStringList paths = picturePaths(m_cardsFolder, deck);
+    m_paths = picturePaths(m_cardsFolder, deck);
+    const QStringList& paths = m_paths;
     cDecodedPicture back = decode(paths[0], m_devicePixelRatio, decoder);
     m_back = QPixmap::fromImage(std::move(back.image));
     if (m_back.isNull()) {
@@ -78,16 +82,51 @@ QPixmap cCardManager::getImage(qint16 index) const {
         std::rotate(m_recent.begin(), recent, recent + 1);
         return m_recent.front().second;
     }
-    QPixmap face = m_faces[index].bytes.isEmpty()
-                       ? drawnCard(index, m_devicePixelRatio)
-                       : QPixmap::fromImage(m_faces[index].decodeAgain());
+    QPixmap face = decodedFace(index);
     m_recent.insert(m_recent.begin(), {index, face});
     if (m_recent.size() > kRecentFaces)
         m_recent.pop_back();
     return face;
 }
 
+QPixmap cCardManager::decodedFace(qint16 index) const {
+    const cDecodedPicture& face = m_faces[index];
+    if (face.bytes.isEmpty())
+        return drawnCard(index, readsTwice() ? 2.0 : m_devicePixelRatio);
+    if (!readsTwice())
+        return QPixmap::fromImage(face.decodeAgain());
+    std::optional<cDecodedPicture>& twice = m_twiceFaces[index];
+    if (!twice) {
+        twice = decodePicture(m_paths.value(index + 1), 2.0);
+        if (twice->bytes.isEmpty())
+            twice = face; // gone from the disk since: the picture the table started with
+        QPixmap shown = QPixmap::fromImage(std::exchange(twice->image, QImage()));
+        if (!shown.isNull())
+            return shown;
+    }
+    return QPixmap::fromImage(twice->decodeAgain());
+}
+
+QPixmap cCardManager::getBack() const {
+    if (!readsTwice())
+        return m_back;
+    if (m_twiceBack.isNull()) {
+        const QImage back = decodePicture(m_paths.value(0), 2.0).image;
+        m_twiceBack = back.isNull() ? m_back : QPixmap::fromImage(back);
+    }
+    return m_twiceBack;
+}
+
+bool cCardManager::setTwiceSize(bool twice) {
+    const bool before = readsTwice();
+    m_twice = twice;
+    if (readsTwice() == before)
+        return false;
+    m_recent.clear(); // decoded for the other set
+    return true;
+}
+
 QPixmap cCardManager::loadResultPicture(const QString& handName) const {
     return loadPicture(QDir(m_cardsFolder).filePath(handName + QStringLiteral(".gif")),
-                       m_devicePixelRatio);
+                       readsTwice() ? 2.0 : m_devicePixelRatio);
 }

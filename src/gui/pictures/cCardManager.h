@@ -51,15 +51,30 @@ public:
     // exactly 0..51; anything else is an internal error.
     QPixmap getImage(qint16 index) const;
     // The back, drawn when it was not loaded.
-    QPixmap getBack() const { return m_back; }
+    QPixmap getBack() const;
 
     // The result banner for a hand name, read from disk on every call.
     // A null pixmap when the file is missing or unreadable.
     QPixmap loadResultPicture(const QString& handName) const;
 
+    // A table shown larger than designed on a screen of ratio 1 asks for the
+    // double-size set, so its cards stay sharp: from then on every picture
+    // comes from its "@2x.png" sibling, each face read from disk the first
+    // time it is shown and then kept as its file, so a player who never
+    // zooms never holds that set. Where a sibling is missing or unsound, the
+    // picture stays the one init() loaded. A manager loaded for a screen
+    // above 1 has the double-size set already. True when the pictures
+    // handed out change.
+    bool setTwiceSize(bool twice);
+
 private:
+    // Whether pictures now come from the double-size set read on demand.
+    bool readsTwice() const { return m_twice && m_devicePixelRatio <= 1.0; }
+    QPixmap decodedFace(qint16 index) const;
+
     QString m_cardsFolder;
     qreal m_devicePixelRatio;
+    QStringList m_paths; // as picturePaths() gave them to init()
     QPixmap m_back;
     // A face waits as its file (a few kilobytes, where its pixels would take
     // fifty) and is decoded when shown; the faces shown last are kept decoded,
@@ -67,4 +82,9 @@ private:
     // A face without bytes was not loaded and is drawn.
     std::array<cDecodedPicture, kDeckSize> m_faces;
     mutable std::vector<std::pair<qint16, QPixmap>> m_recent; // most recent first
+    bool m_twice = false;
+    // The double-size set, each as it was first asked for: the face's
+    // decoded file (the 1x one where its sibling is not sound), and the back.
+    mutable std::array<std::optional<cDecodedPicture>, kDeckSize> m_twiceFaces;
+    mutable QPixmap m_twiceBack;
 };

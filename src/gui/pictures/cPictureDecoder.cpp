@@ -55,6 +55,13 @@ void cPictureDecoder::work() {
     }
 }
 
+bool cPictureDecoder::finished(const QString& path) {
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_jobs.begin(), m_jobs.end(), [&](const cJob& job) {
+        return job.path == path && job.state == JobState::Done;
+    });
+}
+
 cDecodedPicture cPictureDecoder::take(const QString& path) {
     std::unique_lock lock(m_mutex);
     const auto job =

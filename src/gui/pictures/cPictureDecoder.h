@@ -27,6 +27,9 @@ public:
     // asked for or was taken before; while a worker finishes the one wanted,
     // the caller decodes pictures still waiting rather than sit idle.
     cDecodedPicture take(const QString& path);
+    // Whether a worker has decoded the picture at `path`, so take() returns
+    // it at once; never waits for one.
+    bool finished(const QString& path);
 
     // One worker fewer than there are processors: the caller's thread is busy
     // too. At least one.

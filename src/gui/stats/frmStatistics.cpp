@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -71,15 +72,26 @@ frmStatistics::frmStatistics(cHistoryTally& tally, cMessenger& messenger, QWidge
 }
 
 void frmStatistics::buildControls() {
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
     m_progress = new QLabel(this);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->hide();
-    layout->addWidget(m_progress);
+    outer->addWidget(m_progress);
+    // The figures and plots scroll, the buttons stay: on a small screen the
+    // window can open narrow beside the player's cards and still offer them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("figuresAndPlots"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
     auto* top = new QHBoxLayout;
     layout->addLayout(top);
 
-    auto* figuresBox = new QGroupBox(QStringLiteral("Results"), this);
+    auto* figuresBox = new QGroupBox(QStringLiteral("Results"), content);
     auto* figuresLayout = new QVBoxLayout(figuresBox);
     m_figures = new QTableWidget(RowCount, 2, figuresBox);
     m_figures->setObjectName(QStringLiteral("figures"));
@@ -96,7 +108,7 @@ void frmStatistics::buildControls() {
     top->addWidget(figuresBox, 3);
 
     auto* namesBox =
-        new QGroupBox(QStringLiteral("Final hands, all time, against fair cards"), this);
+        new QGroupBox(QStringLiteral("Final hands, all time, against fair cards"), content);
     auto* namesLayout = new QVBoxLayout(namesBox);
     m_handNames = new QTableWidget(kHandRankCount, 4, namesBox);
     m_handNames->setObjectName(QStringLiteral("handNames"));
@@ -126,7 +138,7 @@ void frmStatistics::buildControls() {
     namesLayout->addStretch();
     top->addWidget(namesBox, 2);
 
-    auto* plotBox = new QGroupBox(QStringLiteral("Balance"), this);
+    auto* plotBox = new QGroupBox(QStringLiteral("Balance"), content);
     auto* plotLayout = new QVBoxLayout(plotBox);
     auto* scopeRow = new QHBoxLayout;
     auto* scopeLabel = new QLabel(QStringLiteral("S&how:"), plotBox);
@@ -145,7 +157,7 @@ void frmStatistics::buildControls() {
     // Side by side, so the window still fits a small screen's height.
     auto* plots = new QHBoxLayout;
     plots->addWidget(plotBox, 2);
-    auto* accuracyBox = new QGroupBox(QStringLiteral("Decisions right, day by day"), this);
+    auto* accuracyBox = new QGroupBox(QStringLiteral("Decisions right, day by day"), content);
     m_practicePlot = new cPracticeAccuracyPlot(accuracyBox);
     (new QVBoxLayout(accuracyBox))->addWidget(m_practicePlot);
     plots->addWidget(accuracyBox, 1);
@@ -157,7 +169,7 @@ void frmStatistics::buildControls() {
     m_notice->setAccessibleName(QStringLiteral("About the history"));
     m_notice->setWordWrap(true);
     m_notice->hide();
-    layout->addWidget(m_notice);
+    outer->addWidget(m_notice);
 
     auto* buttons = new QHBoxLayout;
     m_save = new QPushButton(QStringLiteral("&Save as PNG\u2026"), this);
@@ -170,7 +182,7 @@ void frmStatistics::buildControls() {
     buttons->addWidget(m_export);
     buttons->addStretch();
     buttons->addWidget(close);
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
     connect(m_save, &QPushButton::clicked, this, &frmStatistics::savePlot);
     connect(m_export, &QPushButton::clicked, this, &frmStatistics::exportHistory);
     connect(close, &QPushButton::clicked, this, &QWidget::close);

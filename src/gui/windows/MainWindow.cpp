@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -64,6 +65,8 @@ const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
+// How often a zoomed table looks whether its double-size picture is ready.
+constexpr int kTwicePollMs = 15;
 // The table's moment a button was pressed in (see handleClick).
 constexpr char kPressedAt[] = "lirPressedAt";
 
@@ -79,11 +82,20 @@ void setFelt(QWidget* widget) {
 }
 
 // A picture at the table's zoom: its source is kept on the label, so a
-// later zoom scales it from there rather than from a scaled copy.
+// later zoom scales it from there rather than from a scaled copy. A
+// built-in picture keeps its resource too, so a zoom above 100 % can read
+// its double-size sibling the first time one is needed.
 constexpr char kSourcePicture[] = "lirSourcePicture";
+constexpr char kSourceResource[] = "lirSourceResource";
+constexpr char kTwicePicture[] = "lirTwicePicture";
 
-void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
-    label->setProperty(kSourcePicture, picture);
+// Larger than designed on a screen of ratio 1, the table's pictures come
+// from the double-size set; a screen above 1 has that set already.
+bool twiceSizeAt(qreal zoom, qreal devicePixelRatio) {
+    return zoom > 1.0 && devicePixelRatio <= 1.0;
+}
+
+void drawPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
     if (zoom == 1.0 || picture.isNull()) {
         label->setPixmap(picture);
         return;
@@ -102,14 +114,35 @@ void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
     label->setPixmap(scaled);
 }
 
+void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
+    label->setProperty(kSourcePicture, picture);
+    drawPicture(label, picture, zoom);
+}
+
+// The picture a label shows at a zoom: a built-in one's double-size
+// sibling when `twice`, else its source.
+QPixmap pictureFor(QLabel* label, bool twice) {
+    const QString resource = label->property(kSourceResource).toString();
+    if (!twice || resource.isEmpty())
+        return label->property(kSourcePicture).value<QPixmap>();
+    QVariant kept = label->property(kTwicePicture);
+    if (!kept.isValid()) {
+        kept = loadPicture(resource, 2.0);
+        label->setProperty(kTwicePicture, kept);
+    }
+    return kept.value<QPixmap>();
+}
+
 QLabel* makePicture(QWidget* parent, const QString& name, const QString& resource = {},
                     const QString& meaning = {}) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
     setFelt(picture);
-    if (!resource.isEmpty())
+    if (!resource.isEmpty()) {
         showPicture(picture, loadPicture(resource, picture->devicePixelRatioF()), 1.0);
+        picture->setProperty(kSourceResource, resource);
+    }
     if (!meaning.isEmpty())
         picture->setAccessibleName(meaning);
     return picture;
@@ -167,10 +200,12 @@ bool MainWindow::setZoom(qreal factor) {
         return true;
     if (!m_layout.apply(*this, factor))
         return false;
+    const bool twice = twiceSizeAt(factor, devicePixelRatioF());
+    if (m_cardManager && m_cardManager->setTwiceSize(twice))
+        takeCardPictures();
     for (QLabel* label : findChildren<QLabel*>()) {
-        const QVariant source = label->property(kSourcePicture);
-        if (source.isValid())
-            showPicture(label, source.value<QPixmap>(), factor);
+        if (label->property(kSourcePicture).isValid())
+            drawPicture(label, pictureFor(label, twice), factor);
     }
     update();
     // A banner shown keeps its own size, a little taller than its box.
@@ -308,10 +343,9 @@ void MainWindow::buildControls() {
     m_lblCoach->setWordWrap(true);
     m_lblCoach->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblCoach->setFocusPolicy(Qt::NoFocus);
-    m_lblCoach->setAutoFillBackground(true);
     {
+        // Drawn straight on the footer's black, so its print shows through.
         QPalette pal = m_lblCoach->palette();
-        pal.setColor(QPalette::Window, Qt::black);
         pal.setColor(QPalette::WindowText, QColor(0xFF, 0xE8, 0x8A));
         m_lblCoach->setPalette(pal);
     }
@@ -397,15 +431,31 @@ void MainWindow::paintEvent(QPaintEvent*) {
         return;
     }
     // Larger than designed, the double-size table keeps the felt's print
-    // sharp; it is read at the first such zoom, and drawn scaled only where
-    // the window is painted, so a resize costs a frame, not a rescale.
-    const bool twice = zoom() * devicePixelRatioF() > 1.0 && devicePixelRatioF() <= 1.0;
-    if (twice && m_twiceBackground.isNull()) {
-        m_twiceBackground = decodePicture(kTablePicture, 2.0).image;
-        m_twiceBackground.convertTo(QImage::Format_RGB888);
-    }
+    // sharp; it is drawn scaled only where the window is painted, so a
+    // resize costs a frame, not a rescale.
+    const bool twice = twiceSizeAt(zoom(), devicePixelRatioF()) && takeTwiceTablePicture();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), twice ? m_twiceBackground : m_background);
+}
+
+bool MainWindow::takeTwiceTablePicture() {
+    if (m_twiceTableTaken)
+        return !m_twiceBackground.isNull();
+    // Read at the first zoom above 100 %, on a worker: decoding it takes
+    // several frames, which the 1x table fills in meanwhile.
+    if (!m_twiceTablePicture)
+        m_twiceTablePicture = std::make_unique<cPictureDecoder>(QStringList{kTablePicture}, 2.0, 1);
+    if (!m_twiceTablePicture->finished(kTablePicture)) {
+        QTimer::singleShot(kTwicePollMs, this, qOverload<>(&QWidget::update));
+        return false;
+    }
+    // Kept as decoded, four bytes a pixel: scaled from that format the
+    // painter takes its fast path, which three bytes a pixel would cost it.
+    m_twiceBackground = m_twiceTablePicture->take(kTablePicture).image;
+    m_twiceBackground.convertTo(QImage::Format_RGB32);
+    m_twiceTablePicture.reset();
+    m_twiceTableTaken = true;
+    return !m_twiceBackground.isNull();
 }
 
 void MainWindow::Form_Load() {
@@ -422,6 +472,8 @@ void MainWindow::Form_Load() {
         m_table.buildDeck();
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         missingPicture = m_cardManager->init(m_table.deck(), m_pictures.get());
+        // The window may have been zoomed before the start-up.
+        m_cardManager->setTwiceSize(twiceSizeAt(zoom(), devicePixelRatioF()));
         m_cardBack = m_cardManager->getBack();
 
         if (start.startupFailure) // a stored balance or level that cannot be used
@@ -506,7 +558,7 @@ void MainWindow::showState() {
     setEnabledKeepingFocus(m_cmdPairPlusDown, c.lowerBet);
     setEnabledKeepingFocus(m_cmdTakeDown, c.takeDown);
     setEnabledKeepingFocus(m_cmdLetRide, c.letRide);
-    m_cmdSpeed->setText(m_table.speedCaption());
+    showSpeed();
 
     for (cValueLabel* stake : {m_lblPairPlusBet, m_lblAnteBet, m_lblPlayBet})
         stake->showNumber(m_table.betUnit());
@@ -540,13 +592,32 @@ void MainWindow::showBalance() {
     m_lblCredits->showNumber(m_table.credits());
 }
 
+QPixmap MainWindow::cardPicture(int position) const {
+    const qint16 index = m_table.hand()[position];
+    if (!m_table.isRevealed(position) || index < 0)
+        return m_cardBack;
+    return m_cardManager ? m_cardManager->getImage(index) : QPixmap();
+}
+
+void MainWindow::takeCardPictures() {
+    // Only the sources: the zoom that asked for them draws every picture.
+    m_cardBack = m_cardManager->getBack();
+    for (int p = 0; p < kHandSize; ++p)
+        m_hand1[p]->setProperty(kSourcePicture, cardPicture(p));
+    const std::optional<cSettlement>& last = m_table.lastSettlement();
+    if (last && !m_resultBanner.isNull()) {
+        const QPixmap banner = m_cardManager->loadResultPicture(last->handName);
+        if (!banner.isNull()) {
+            m_resultBanner = banner;
+            m_hand1Results->setProperty(kSourcePicture, banner);
+        }
+    }
+}
+
 void MainWindow::showCard(int position) {
     const qint16 index = m_table.hand()[position];
     const bool face = m_table.isRevealed(position) && index >= 0;
-    QPixmap picture = m_cardBack;
-    if (face)
-        picture = m_cardManager ? m_cardManager->getImage(index) : QPixmap();
-    showPicture(m_hand1[position], picture, zoom());
+    showPicture(m_hand1[position], cardPicture(position), zoom());
     m_hand1[position]->setAccessibleName(face ? spokenCardName(index)
                                               : QStringLiteral("Face-down card"));
     if (m_table.dealing())
@@ -638,7 +709,13 @@ void MainWindow::cmdPairPlusDown_Click() {
 
 void MainWindow::cmdSpeed_Click() {
     m_table.cycleDealSpeed();
+    showSpeed();
+}
+
+void MainWindow::showSpeed() {
     m_cmdSpeed->setText(m_table.speedCaption());
+    // Its arrows say little read aloud: a screen reader hears the pace in words.
+    m_cmdSpeed->setAccessibleName(QStringLiteral("Deal speed: ") + m_table.speedName());
 }
 
 void MainWindow::cmdReset_Click() {

@@ -94,10 +94,17 @@ private:
     void handleClick(QWidget* control, void (MainWindow::*handler)());
     void startupFailed(const cBankrollStart& start, const QString& message);
     void takeTablePicture();
+    // The double-size table once a worker has decoded it; false until then.
+    bool takeTwiceTablePicture();
 
     void showState();
     void showBalance();
+    void showSpeed();
     void showCard(int position);
+    QPixmap cardPicture(int position) const;
+    // The cards' and the banner's pictures again, after the card manager
+    // changed the set it hands out.
+    void takeCardPictures();
     void handStarted();
     void handSettled();
     void setEnabledKeepingFocus(QWidget* control, bool enabled);
@@ -119,11 +126,13 @@ private:
     // the table while it is being shown; gone once they have been taken.
     std::unique_ptr<cPictureDecoder> m_pictures;
     std::unique_ptr<cPictureDecoder> m_tablePicture;
+    std::unique_ptr<cPictureDecoder> m_twiceTablePicture;
     bool m_tableTaken = false;
     QPixmap m_cardBack;
     std::unique_ptr<cCardManager> m_cardManager;
     QImage m_background;
     QImage m_twiceBackground; // read at the first zoom above 100 %
+    bool m_twiceTableTaken = false;
     int m_storedZoomPercent = 100;
     QPixmap m_resultBanner;
     bool m_handling = false;

@@ -17,6 +17,11 @@ constexpr QSize kWindowPixels(800, 516);
 constexpr int kResultWidth = 4935;
 constexpr int kResultHeight = 855;
 constexpr qreal kCoachPoints = 9;
+// The coach strip lies over the footer's print, whose logo starts this far
+// from the designed table's left: its text stops a little short of it, so
+// the logo stays whole.
+constexpr int kFooterLogoLeft = 655;
+constexpr int kLogoGap = 8;
 
 // The five cards come first, in the order the table deals them: the player's
 // three, then the two community cards.
@@ -123,7 +128,8 @@ bool cTableLayout::apply(QWidget& table, qreal factor) {
             table.findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
         if (!control)
             continue;
-        control->setGeometry(place(c));
+        const QRect placed = place(c);
+        control->setGeometry(placed);
         switch (c.face) {
         case Face::Table:
             setTableFace(*control, factor);
@@ -134,6 +140,8 @@ bool cTableLayout::apply(QWidget& table, qreal factor) {
             break;
         case Face::Coach:
             setCoachFace(*control, factor);
+            control->setContentsMargins(
+                0, 0, std::max(0, placed.right() + 1 - scaled(kFooterLogoLeft - kLogoGap)), 0);
             break;
         }
     }

@@ -71,6 +71,17 @@ QString cTable::speedCaption() const {
     }
 }
 
+QString cTable::speedName() const {
+    switch (m_dealDelay) {
+    case 0:
+        return QStringLiteral("fast");
+    case 100:
+        return QStringLiteral("medium");
+    default:
+        return QStringLiteral("slow");
+    }
+}
+
 void cTable::addCredits(qint64 amount) {
     // The balance never wraps: a settlement past the top stops at the top.
     const qint64 sum = qint64(m_credits) + amount;

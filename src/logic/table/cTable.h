@@ -80,6 +80,9 @@ public:
     void cycleDealSpeed();
     qint16 dealDelay() const { return m_dealDelay; }
     QString speedCaption() const;
+    // The pace in a word, for those who hear the table rather than see its
+    // arrows: "slow", "medium" or "fast".
+    QString speedName() const;
     int dealPauseMs() const { return 2 * m_dealDelay; }
 
     // Charges the bonus bet (when placed) and the three stakes, draws five
