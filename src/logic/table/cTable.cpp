@@ -59,27 +59,31 @@ void cTable::cycleDealSpeed() {
         m_dealDelay = 200;
 }
 
-QString cTable::speedCaption() const {
-    // More arrows, faster deal; the trailing spaces keep the arrows aligned.
-    switch (m_dealDelay) {
+namespace {
+// Each pace as the button shows it and as it is said. More arrows, faster
+// deal; the trailing spaces keep the arrows aligned.
+struct cSpeedWords {
+    const char* caption;
+    const char* name;
+};
+cSpeedWords speedWords(qint16 dealDelay) {
+    switch (dealDelay) {
     case 0:
-        return QStringLiteral("Speed >>>");
+        return {"Speed >>>", "fast"};
     case 100:
-        return QStringLiteral("Speed >>   ");
+        return {"Speed >>   ", "medium"};
     default:
-        return QStringLiteral("Speed >    ");
+        return {"Speed >    ", "slow"};
     }
+}
+} // namespace
+
+QString cTable::speedCaption() const {
+    return QLatin1String(speedWords(m_dealDelay).caption);
 }
 
 QString cTable::speedName() const {
-    switch (m_dealDelay) {
-    case 0:
-        return QStringLiteral("fast");
-    case 100:
-        return QStringLiteral("medium");
-    default:
-        return QStringLiteral("slow");
-    }
+    return QLatin1String(speedWords(m_dealDelay).name);
 }
 
 void cTable::addCredits(qint64 amount) {
