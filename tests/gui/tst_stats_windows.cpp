@@ -298,6 +298,52 @@ private slots:
         QCOMPARE(review.model()->mistake(0).hand, 2);
     }
 
+    // A text column sorts as its texts collate, each comparison made afresh
+    // (as before), with equal texts in the order played, either way round.
+    void textColumnsSortAsTheirTextsCollate_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        for (const int column : {int(cMistakeModel::Cards), int(cMistakeModel::Bet),
+                                 int(cMistakeModel::YourChoice), int(cMistakeModel::Reason)})
+            for (const bool descending : {false, true})
+                QTest::addRow("column %d%s", column, descending ? ", descending" : "")
+                    << column << descending;
+    }
+    void textColumnsSortAsTheirTextsCollate() {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        std::vector<cMistake> rows;
+        for (int i = 0; i < 60; ++i) {
+            cMistake m;
+            m.hand = 60 - i / 2; // two decisions of one hand, hands backwards
+            m.decision = 1 + i % 2;
+            m.bet1Standing = i % 3 != 0;
+            m.visibleCards = 3 + i % 2;
+            for (int c = 0; c < m.visibleCards; ++c)
+                m.cards[std::size_t(c)] = qint16((i * 7 + c * 13) % 52 / (i % 4 + 1));
+            m.choice = i % 5 < 2 ? Decision::Ride : Decision::TakeDown;
+            m.reason = cReason(cReason::Kind(i % 4));
+            m.stake = 5;
+            m.cost = cFraction(1, 10);
+            rows.push_back(m);
+        }
+        cMistakeModel model;
+        model.setMistakes(rows);
+        const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        model.sort(column, order);
+        QCOMPARE(model.rowCount(), int(rows.size()));
+        for (int r = 1; r < model.rowCount(); ++r) {
+            const int c = QString::localeAwareCompare(model.index(r - 1, column).data().toString(),
+                                                      model.index(r, column).data().toString());
+            QVERIFY2(descending ? c >= 0 : c <= 0, qPrintable(QString::number(r)));
+            if (c == 0) {
+                const cMistake& a = model.mistake(r - 1);
+                const cMistake& b = model.mistake(r);
+                QVERIFY(std::tie(a.hand, a.decision) < std::tie(b.hand, b.decision));
+            }
+        }
+    }
+
     // A long list reaches the view a page at a time. A mistake added meanwhile
     // shows at once where the order puts it among the rows the view has, or
     // comes with the rest as the view scrolls; either way each row once, in

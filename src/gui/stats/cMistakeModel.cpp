@@ -6,6 +6,8 @@
 #include "history/cHistoryExport.h"
 #include "stats/cExactSum.h"
 
+#include <QCollator>
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -194,6 +196,42 @@ bool cMistakeModel::before(quint32 x, quint32 y) const {
     return c != 0 ? c < 0 : std::tie(a.hand, a.decision) < std::tie(b.hand, b.decision);
 }
 
+void cMistakeModel::sortByText() {
+    // Each row's text is made once and each different text collated once,
+    // then rows sort by the rank of their text: comparing texts afresh in
+    // every comparison took seconds for a long review, all of it with the
+    // window frozen. Texts that collate equal share a rank, as before() has
+    // them.
+    std::vector<QString> texts(m_source->size());
+    QHash<QString, int> rankOf;
+    for (const quint32 row : m_sorted) {
+        texts[row] = columnText((*m_source)[row], m_sortColumn);
+        rankOf.insert(texts[row], 0);
+    }
+    QStringList distinct = rankOf.keys();
+    const QCollator collator;
+    std::sort(distinct.begin(), distinct.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    int rank = 0;
+    for (qsizetype i = 0; i < distinct.size(); ++i) {
+        if (i > 0 && collator.compare(distinct[i - 1], distinct[i]) != 0)
+            ++rank;
+        rankOf[distinct[i]] = rank;
+    }
+    std::vector<int> ranks(m_source->size());
+    for (const quint32 row : m_sorted)
+        ranks[row] = rankOf.value(texts[row]);
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](quint32 x, quint32 y) {
+        if (ranks[x] != ranks[y])
+            return descending ? ranks[x] > ranks[y] : ranks[x] < ranks[y];
+        const cMistake& a = (*m_source)[x];
+        const cMistake& b = (*m_source)[y];
+        return std::tie(a.hand, a.decision) < std::tie(b.hand, b.decision);
+    });
+}
+
 void cMistakeModel::sort(int column, Qt::SortOrder order) {
     m_sortColumn = column;
     m_sortOrder = order;
@@ -205,8 +243,11 @@ void cMistakeModel::sort(int column, Qt::SortOrder order) {
         if (m_order != &m_sorted)
             m_sorted = *m_order;
         m_order = &m_sorted;
-        std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                         [this](quint32 a, quint32 b) { return before(a, b); });
+        if (m_sortColumn == When || m_sortColumn == Cost)
+            std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                             [this](quint32 a, quint32 b) { return before(a, b); });
+        else
+            sortByText();
     }
     m_rows = int(std::min<std::size_t>(m_known, kPage));
     endResetModel();

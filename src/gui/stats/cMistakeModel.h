@@ -47,6 +47,8 @@ public:
 
 private:
     bool before(quint32 a, quint32 b) const;
+    // m_sorted by the text of the sort column (not the time or the cost).
+    void sortByText();
 
     bool givenOrder() const { return m_sortColumn == Cost && m_sortOrder == Qt::DescendingOrder; }
     void insertRow(int row);
