@@ -16,6 +16,7 @@
 #include "dialogs/cMessenger.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmResetBalance.h"
+#include "pictures/LabelPicture.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/cCardManager.h"
 #include "pictures/cPictureDecoder.h"
@@ -81,68 +82,14 @@ void setFelt(QWidget* widget) {
     widget->setPalette(pal);
 }
 
-// A picture at the table's zoom: its source is kept on the label, so a
-// later zoom scales it from there rather than from a scaled copy. A
-// built-in picture keeps its resource too, so a zoom above 100 % can read
-// its double-size sibling the first time one is needed.
-constexpr char kSourcePicture[] = "lirSourcePicture";
-constexpr char kSourceResource[] = "lirSourceResource";
-constexpr char kTwicePicture[] = "lirTwicePicture";
-
-// Larger than designed on a screen of ratio 1, the table's pictures come
-// from the double-size set; a screen above 1 has that set already.
-bool twiceSizeAt(qreal zoom, qreal devicePixelRatio) {
-    return zoom > 1.0 && devicePixelRatio <= 1.0;
-}
-
-void drawPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
-    if (zoom == 1.0 || picture.isNull()) {
-        label->setPixmap(picture);
-        return;
-    }
-    // Drawn through a smooth painter rather than Qt's averaging scaler: as
-    // sharp at these ratios, and fast enough to redo at every step of a resize.
-    const qreal ratio = label->devicePixelRatioF();
-    QPixmap scaled((picture.deviceIndependentSize() * zoom * ratio).toSize());
-    scaled.setDevicePixelRatio(ratio);
-    scaled.fill(Qt::transparent);
-    QPainter painter(&scaled);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(QPointF(0, 0), scaled.deviceIndependentSize()), picture,
-                       QRectF(picture.rect()));
-    painter.end();
-    label->setPixmap(scaled);
-}
-
-void showPicture(QLabel* label, const QPixmap& picture, qreal zoom) {
-    label->setProperty(kSourcePicture, picture);
-    drawPicture(label, picture, zoom);
-}
-
-// The picture a label shows at a zoom: a built-in one's double-size
-// sibling when `twice`, else its source.
-QPixmap pictureFor(QLabel* label, bool twice) {
-    const QString resource = label->property(kSourceResource).toString();
-    if (!twice || resource.isEmpty())
-        return label->property(kSourcePicture).value<QPixmap>();
-    QVariant kept = label->property(kTwicePicture);
-    if (!kept.isValid()) {
-        kept = loadPicture(resource, 2.0);
-        label->setProperty(kTwicePicture, kept);
-    }
-    return kept.value<QPixmap>();
-}
-
 QLabel* makePicture(QWidget* parent, const QString& name, const QString& resource = {},
                     const QString& meaning = {}) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(name);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn unscaled from the corner
     setFelt(picture);
-    if (!resource.isEmpty()) {
-        showPicture(picture, loadPicture(resource, picture->devicePixelRatioF()), 1.0);
-        picture->setProperty(kSourceResource, resource);
-    }
+    if (!resource.isEmpty())
+        LabelPicture::showBuiltIn(picture, resource);
     if (!meaning.isEmpty())
         picture->setAccessibleName(meaning);
     return picture;
@@ -200,13 +147,11 @@ bool MainWindow::setZoom(qreal factor) {
         return true;
     if (!m_layout.apply(*this, factor))
         return false;
-    const bool twice = twiceSizeAt(factor, devicePixelRatioF());
+    const bool twice = LabelPicture::twiceSizeAt(factor, devicePixelRatioF());
     if (m_cardManager && m_cardManager->setTwiceSize(twice))
         takeCardPictures();
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label->property(kSourcePicture).isValid())
-            drawPicture(label, pictureFor(label, twice), factor);
-    }
+    for (QLabel* label : findChildren<QLabel*>())
+        LabelPicture::redraw(label, factor, twice);
     update();
     // A banner shown keeps its own size, a little taller than its box.
     if (!m_resultBanner.isNull())
@@ -329,9 +274,9 @@ void MainWindow::buildControls() {
     m_hand1Results->setObjectName(QStringLiteral("hand1Results"));
     m_hand1Results->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hand1Results->setAutoFillBackground(true);
-    showPicture(m_hand1Results,
-                loadPicture(QStringLiteral(":/artwork/nothing_banner.png"), devicePixelRatioF()),
-                zoom());
+    LabelPicture::show(
+        m_hand1Results,
+        loadPicture(QStringLiteral(":/artwork/nothing_banner.png"), devicePixelRatioF()), zoom());
     m_hand1Results->setAccessibleName(QString(HandNames::Nothing));
     m_hand1Results->raise(); // in front of the player's cards
 
@@ -433,7 +378,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
     // Larger than designed, the double-size table keeps the felt's print
     // sharp; it is drawn scaled only where the window is painted, so a
     // resize costs a frame, not a rescale.
-    const bool twice = twiceSizeAt(zoom(), devicePixelRatioF()) && takeTwiceTablePicture();
+    const bool twice =
+        LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()) && takeTwiceTablePicture();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), twice ? m_twiceBackground : m_background);
 }
@@ -473,7 +419,7 @@ void MainWindow::Form_Load() {
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         missingPicture = m_cardManager->init(m_table.deck(), m_pictures.get());
         // The window may have been zoomed before the start-up.
-        m_cardManager->setTwiceSize(twiceSizeAt(zoom(), devicePixelRatioF()));
+        m_cardManager->setTwiceSize(LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()));
         m_cardBack = m_cardManager->getBack();
 
         if (start.startupFailure) // a stored balance or level that cannot be used
@@ -603,13 +549,13 @@ void MainWindow::takeCardPictures() {
     // Only the sources: the zoom that asked for them draws every picture.
     m_cardBack = m_cardManager->getBack();
     for (int p = 0; p < kHandSize; ++p)
-        m_hand1[p]->setProperty(kSourcePicture, cardPicture(p));
+        LabelPicture::keep(m_hand1[p], cardPicture(p));
     const std::optional<cSettlement>& last = m_table.lastSettlement();
     if (last && !m_resultBanner.isNull()) {
         const QPixmap banner = m_cardManager->loadResultPicture(last->handName);
         if (!banner.isNull()) {
             m_resultBanner = banner;
-            m_hand1Results->setProperty(kSourcePicture, banner);
+            LabelPicture::keep(m_hand1Results, banner);
         }
     }
 }
@@ -617,7 +563,7 @@ void MainWindow::takeCardPictures() {
 void MainWindow::showCard(int position) {
     const qint16 index = m_table.hand()[position];
     const bool face = m_table.isRevealed(position) && index >= 0;
-    showPicture(m_hand1[position], cardPicture(position), zoom());
+    LabelPicture::show(m_hand1[position], cardPicture(position), zoom());
     m_hand1[position]->setAccessibleName(face ? spokenCardName(index)
                                               : QStringLiteral("Face-down card"));
     if (m_table.dealing())
@@ -635,7 +581,7 @@ void MainWindow::handSettled() {
     // table stays playable.
     m_resultBanner = m_cardManager ? m_cardManager->loadResultPicture(s.handName) : QPixmap();
     if (!m_resultBanner.isNull()) {
-        showPicture(m_hand1Results, m_resultBanner, zoom());
+        LabelPicture::show(m_hand1Results, m_resultBanner, zoom());
         m_hand1Results->resize(m_layout.resultBannerSize());
     }
     showState();
