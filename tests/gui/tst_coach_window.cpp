@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -244,8 +245,41 @@ private slots:
         QApplication::processEvents();
         QPlainTextEdit* figures = coach.wholeGame();
         QCOMPARE(figures->toPlainText().count(QLatin1Char('\n')), 18);
-        QVERIFY(!figures->horizontalScrollBar()->isVisible());
-        QVERIFY(!figures->verticalScrollBar()->isVisible());
+        const auto* window = coach.findChild<QScrollArea*>(QStringLiteral("coachContent"));
+        QVERIFY(window);
+        for (const QAbstractScrollArea* area : {static_cast<const QAbstractScrollArea*>(figures),
+                                                static_cast<const QAbstractScrollArea*>(window)}) {
+            QVERIFY(!area->horizontalScrollBar()->isVisible());
+            QVERIFY(!area->verticalScrollBar()->isVisible());
+        }
+    }
+
+    // Made small, as beside the table on a small screen, the window keeps
+    // its Close button in sight and scrolls the rest: every card in the grid
+    // can still be brought into view, its name whole, and picked.
+    void smallWindowScrollsAndKeepsClose() {
+        frmCoach coach(nullptr, noAnalysis);
+        coach.tabs()->setCurrentIndex(1);
+        coach.resize(240, 320);
+        coach.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&coach));
+        QCOMPARE(coach.size(), QSize(240, 320));
+        auto* close = coach.findChild<QPushButton*>(QStringLiteral("close"));
+        QVERIFY(close && close->isVisible());
+        QVERIFY(coach.rect().contains(QRect(close->mapTo(&coach, QPoint(0, 0)), close->size())));
+        auto* content = coach.findChild<QScrollArea*>(QStringLiteral("coachContent"));
+        QVERIFY(content);
+        for (const qint16 c : {qint16(0), qint16(51)}) {
+            QToolButton* face = coach.face(c);
+            content->ensureWidgetVisible(face);
+            const QRect inView(face->mapTo(content->viewport(), QPoint(0, 0)), face->size());
+            QVERIFY2(content->viewport()->rect().contains(inView), qPrintable(face->text()));
+            QVERIFY2(face->fontMetrics().horizontalAdvance(face->text()) <
+                         face->contentsRect().width(),
+                     qPrintable(face->text()));
+            QTest::mouseClick(face, Qt::LeftButton);
+        }
+        QCOMPARE(coach.picked(), (std::vector<qint16>{0, 51}));
     }
 
     // F2 at the table: the coach comes up, the keys stay at the table even

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +74,14 @@ void writeTwiceSize(const QString& path, QRgb colour) {
     twice.setPixel(1, 1, colour);
     if (!twice.save(twiceSizePath(path), "PNG"))
         qFatal("cannot write a double-size picture");
+}
+
+// Whether `widget` lies in a part of `window` that scrolls.
+bool scrolls(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
+        if (qobject_cast<const QScrollArea*>(w))
+            return true;
+    return false;
 }
 
 QRect scaled(const QRect& r, double f) {
@@ -236,14 +245,15 @@ private slots:
         }
     }
 
-    // On a 1024x768 screen the Statistics and Review windows open whole,
-    // buttons and all, beside the player's cards and decision buttons rather
-    // than over them, whether the table stands in a corner or in the middle.
-    // (ctest runs this test on such a screen.)
+    // On a 1024x768 screen the Coach, Statistics and Review windows open
+    // whole, their own buttons showing (what they scroll may hide its), beside
+    // the player's cards and decision buttons rather than over them, whether
+    // the table stands in a corner or in the middle. (ctest runs this test on
+    // such a screen.)
     void windowsOpenBesideTheCardsAt1024x768_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("centred");
-        for (const char* window : {"statistics", "review"}) {
+        for (const char* window : {"coach", "statistics", "review"}) {
             QTest::addRow("%s, table in the corner", window) << QString(window) << false;
             QTest::addRow("%s, table centred", window) << QString(window) << true;
         }
@@ -258,7 +268,9 @@ private slots:
         if (centred)
             w.window->move(available.center() - w.window->frameGeometry().center() +
                            w.window->pos());
-        if (window == QLatin1String("statistics"))
+        if (window == QLatin1String("coach"))
+            w.table->openCoach();
+        else if (window == QLatin1String("statistics"))
             w.table->openStatistics();
         else
             w.table->openReview();
@@ -283,6 +295,8 @@ private slots:
         QVERIFY2(available.contains(frame), qPrintable(where));
         QVERIFY2(!frame.intersects(playing), qPrintable(where));
         for (QPushButton* button : opened->findChildren<QPushButton*>()) {
+            if (scrolls(button, opened))
+                continue;
             QVERIFY2(button->isVisible(), qPrintable(button->text()));
             QVERIFY2(
                 opened->rect().contains(QRect(button->mapTo(opened, QPoint(0, 0)), button->size())),

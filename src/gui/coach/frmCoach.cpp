@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
@@ -72,9 +73,21 @@ frmCoach::~frmCoach() {
 }
 
 void frmCoach::buildControls() {
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    // Everything but the Close button scrolls: on a small screen the window
+    // can open narrow beside the player's cards and still be closed.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("coachContent"));
+    m_scroll->setAccessibleName(QStringLiteral("Advice, settings and figures"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    auto* content = new QWidget(m_scroll);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll, 1);
 
-    m_tabs = new QTabWidget(this);
+    m_tabs = new QTabWidget(content);
     m_tabs->setAccessibleName(QStringLiteral("Whose cards"));
     layout->addWidget(m_tabs);
 
@@ -132,7 +145,7 @@ void frmCoach::buildControls() {
     connect(m_stakeBox, &QSpinBox::valueChanged, this, &frmCoach::updatePicked);
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmCoach::updateShown);
 
-    auto* settingsBox = new QGroupBox(QStringLiteral("At the table"), this);
+    auto* settingsBox = new QGroupBox(QStringLiteral("At the table"), content);
     auto* settingsForm = new QFormLayout(settingsBox);
     m_modeBox = new QComboBox(settingsBox);
     m_modeBox->setObjectName(QStringLiteral("coachMode"));
@@ -171,7 +184,7 @@ void frmCoach::buildControls() {
     connect(m_warnBox, &QCheckBox::toggled, this, &frmCoach::applySettings);
     connect(m_thresholdBox, &QDoubleSpinBox::valueChanged, this, &frmCoach::applySettings);
 
-    auto* adviceBox = new QGroupBox(QStringLiteral("Advice"), this);
+    auto* adviceBox = new QGroupBox(QStringLiteral("Advice"), content);
     auto* form = new QFormLayout(adviceBox);
     m_situation = makeValueLabel(adviceBox, "situation", QStringLiteral("Decision"));
     m_ride = makeValueLabel(adviceBox, "ride", QStringLiteral("Ride is worth"));
@@ -189,7 +202,7 @@ void frmCoach::buildControls() {
     form->addRow(QStringLiteral("In short:"), m_line);
     layout->addWidget(adviceBox);
 
-    auto* gameBox = new QGroupBox(QStringLiteral("The whole game, played perfectly"), this);
+    auto* gameBox = new QGroupBox(QStringLiteral("The whole game, played perfectly"), content);
     auto* gameLayout = new QVBoxLayout(gameBox);
     m_wholeGame = new QPlainTextEdit(gameBox);
     m_wholeGame->setObjectName(QStringLiteral("wholeGame"));
@@ -208,12 +221,11 @@ void frmCoach::buildControls() {
     close->setAccessibleName(QStringLiteral("Close"));
     close->setAutoDefault(false);
     buttons->addWidget(close);
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    setMinimumWidth(560);
     openToShowTheWholeGame();
 }
 
@@ -241,7 +253,9 @@ void frmCoach::openToShowTheWholeGame() {
     const int across = needed.width() + outer.left() + outer.right() + inner.left() +
                        inner.right() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int extraDown = std::max(0, needed.height() - m_wholeGame->sizeHint().height());
-    const QSize hint = sizeHint();
+    // A scroll area asks for a few lines of room at most; the window adds to
+    // what the scrolling part holds only its margins and the Close button.
+    const QSize hint = sizeHint() - m_scroll->sizeHint() + m_scroll->widget()->sizeHint();
     resize(std::max(hint.width(), across), hint.height() + extraDown);
 }
 

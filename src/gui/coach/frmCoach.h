@@ -21,6 +21,7 @@ class cCoachSettings;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QThread;
@@ -123,6 +124,7 @@ private:
     QString m_pickedProblem;
     std::optional<cAdvice> m_shown;
 
+    QScrollArea* m_scroll = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_tableHand = nullptr;
     std::array<QToolButton*, 52> m_faces{};
