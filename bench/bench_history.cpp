@@ -38,13 +38,7 @@ int main(int argc, char* argv[]) {
     cHistoryFixture played(1000000);
     QRandomGenerator rng(7);
     for (int i = 0; i < kDistinct; ++i) {
-        QStringList cards;
-        while (cards.size() < 5) {
-            const QString c = QStringLiteral("A23456789TJQK")[rng.bounded(13)] +
-                              QString(QStringLiteral("shdc")[rng.bounded(4)]);
-            if (!cards.contains(c))
-                cards << c;
-        }
+        const QStringList cards = cHistoryFixture::randomCards(rng);
         const QString decisions = QStringList{"RR", "RT", "TR", "TT"}[rng.bounded(4)];
         played.play(cards, decisions, qint16(5 * rng.bounded(1, 21)), rng.bounded(2) == 1);
     }

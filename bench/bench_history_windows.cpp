@@ -65,13 +65,7 @@ std::vector<cHandRecord> judgedHands() {
     QRandomGenerator rng(7);
     std::vector<cHandRecord> hands;
     for (int i = 0; i < 2000; ++i) {
-        QStringList cards;
-        while (cards.size() < 5) {
-            const QString c = QStringLiteral("A23456789TJQK")[rng.bounded(13)] +
-                              QString(QStringLiteral("shdc")[rng.bounded(4)]);
-            if (!cards.contains(c))
-                cards << c;
-        }
+        const QStringList cards = cHistoryFixture::randomCards(rng);
         const qint16 stake = qint16(5 * rng.bounded(1, 5));
         const bool bonus = rng.bounded(3) == 0;
         for (const char* decisions : {"RR", "RT", "TR", "TT"})

@@ -22,16 +22,6 @@
 #include <numeric>
 
 namespace {
-void feed(cHistory& history, std::span<const cHistoryEntry> entries) {
-    for (const cHistoryEntry& e : entries) {
-        if (const auto* h = std::get_if<cHandRecord>(&e))
-            history.record(*h);
-        else
-            history.appendReset(std::get<cBalanceReset>(e).time,
-                                std::get<cBalanceReset>(e).balance);
-    }
-}
-
 void appendToFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::Append));
@@ -66,11 +56,11 @@ struct Sessions {
         const auto entries = std::span(fixture.entries());
         {
             cHistory earlier(data.path(), settings.path());
-            feed(earlier, entries.first(3));
+            cHistoryFixture::feed(earlier, entries.first(3));
             appendToFile(earlier.filePath(), "1,H,garbled\n2,Q,from a newer game\n");
         }
         history = std::make_unique<cHistory>(data.path(), settings.path());
-        feed(*history, entries.subspan(3));
+        cHistoryFixture::feed(*history, entries.subspan(3));
         tally = std::make_unique<cHistoryTally>(*history);
     }
 };
@@ -267,7 +257,7 @@ private slots:
         review.show();
         QVERIFY(QTest::qWaitForWindowExposed(&review));
         QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
-        feed(history, f.entries());
+        cHistoryFixture::feed(history, f.entries());
         const QAbstractItemModel* model = review.table()->model();
         QCOMPARE(modelColumn(model, cMistakeModel::Cost),
                  (QStringList{"17.50", "14.36", "2.29", "0.30", "0.30"}));
@@ -421,7 +411,7 @@ private slots:
             .play({"2c", "7d", "Js", "4h", "9h"}, QStringLiteral("TR"), 20, false)
             .play({"5c", "5d", "9s", "2h", "Kh"}, QStringLiteral("RR"), 5, false);
         cHistory history(data.path(), settings.path());
-        feed(history, f.entries());
+        cHistoryFixture::feed(history, f.entries());
         cHistoryTally tally(history);
         frmReview review(tally);
         QSignalSpy picked(&review, &frmReview::decisionPicked);
@@ -475,7 +465,7 @@ private slots:
         for (int i = 0; i < 150; ++i)
             f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 5, false);
         cHistory history(data.path(), settings.path());
-        feed(history, std::span(f.entries()).first(149));
+        cHistoryFixture::feed(history, std::span(f.entries()).first(149));
         cWorkerGate gate;
         gate.holdAt(42);
         cHistoryTally tally(history, &cGameAnalysis::shared,

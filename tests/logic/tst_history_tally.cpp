@@ -17,16 +17,6 @@ namespace {
 // Long enough for a read of a few thousand hands under ThreadSanitizer.
 constexpr int kWait = 60000;
 
-void feed(cHistory& history, std::span<const cHistoryEntry> entries) {
-    for (const cHistoryEntry& e : entries) {
-        if (const auto* h = std::get_if<cHandRecord>(&e))
-            history.record(*h);
-        else
-            history.appendReset(std::get<cBalanceReset>(e).time,
-                                std::get<cBalanceReset>(e).balance);
-    }
-}
-
 void writeMaxHands(const QString& folder, int hands) {
     QSettings ini(QDir(folder).filePath(cHistorySettings::kFileName), QSettings::IniFormat);
     ini.setValue(QStringLiteral("history/maxHands"), hands);
@@ -42,13 +32,7 @@ QByteArray contents(const QString& path) {
 void playRandom(cHistoryFixture& f, int hands, quint32 seed) {
     QRandomGenerator rng(seed);
     for (int i = 0; i < hands; ++i) {
-        QStringList cards;
-        while (cards.size() < 5) {
-            const QString c = QStringLiteral("A23456789TJQK")[rng.bounded(13)] +
-                              QString(QStringLiteral("shdc")[rng.bounded(4)]);
-            if (!cards.contains(c))
-                cards << c;
-        }
+        const QStringList cards = cHistoryFixture::randomCards(rng);
         f.play(cards, QStringList{"RR", "RT", "TR", "TT"}[rng.bounded(4)],
                qint16(5 * rng.bounded(1, 21)), rng.bounded(2) == 1);
         if (rng.bounded(500) == 0)
@@ -209,13 +193,13 @@ private slots:
         const std::span<const cHistoryEntry> entries = f.entries();
         {
             cHistory before(data.path(), settings.path());
-            feed(before, entries.first(std::size_t(earlier)));
+            cHistoryFixture::feed(before, entries.first(std::size_t(earlier)));
             QFile file(before.filePath());
             QVERIFY(file.open(QIODevice::Append));
             file.write(damage);
         }
         cHistory history(data.path(), settings.path());
-        feed(history, entries.subspan(std::size_t(earlier)));
+        cHistoryFixture::feed(history, entries.subspan(std::size_t(earlier)));
         cHistoryTally tally(history);
         QVERIFY(!tally.isReady());
         tally.read();
@@ -254,7 +238,7 @@ private slots:
         const std::size_t total = f.entries().size();
         QTemporaryDir data, settings;
         cHistory history(data.path(), settings.path());
-        feed(history, std::span(f.entries()).first(300));
+        cHistoryFixture::feed(history, std::span(f.entries()).first(300));
 
         cWorkerGate gate;
         gate.holdAt(holdAt);
@@ -268,14 +252,16 @@ private slots:
             QCOMPARE(progressed.last().at(0).toInt(), holdAt);
         }
         QVERIFY(!tally.isReady());
-        feed(history, std::span(f.entries()).subspan(300, 100)); // while the read is held
-        tally.read();                                            // no second read
+        cHistoryFixture::feed(history,
+                              std::span(f.entries()).subspan(300, 100)); // while the read is held
+        tally.read();                                                    // no second read
         gate.release();
         QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
         QCOMPARE(tally.allTime().summary().hands, handsIn(std::span(f.entries()).first(400)));
         compareTally(tally, history);
 
-        feed(history, std::span(f.entries()).subspan(400, total - 400)); // after it
+        cHistoryFixture::feed(history,
+                              std::span(f.entries()).subspan(400, total - 400)); // after it
         compareTally(tally, history);
         QCOMPARE(tally.allTime().summary().hands, handsIn(f.entries()));
         QCOMPARE(tally.generation(), quint64(1));
@@ -298,10 +284,11 @@ private slots:
         const std::span<const cHistoryEntry> entries = f.entries();
         {
             cHistory before(data.path(), settings.path());
-            feed(before, entries.first(200)); // 120 in the older file, 80 in this one
+            cHistoryFixture::feed(before,
+                                  entries.first(200)); // 120 in the older file, 80 in this one
         }
         cHistory history(data.path(), settings.path());
-        feed(history, entries.subspan(200, 10));
+        cHistoryFixture::feed(history, entries.subspan(200, 10));
 
         cWorkerGate gate;
         if (duringTheRead)
@@ -314,14 +301,15 @@ private slots:
         else
             QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
         QSignalSpy rotated(&history, &cHistory::rotated);
-        feed(history, entries.subspan(210, 60)); // the 120th hand of the file, then more
+        cHistoryFixture::feed(history,
+                              entries.subspan(210, 60)); // the 120th hand of the file, then more
         QCOMPARE(rotated.size(), 1);
         gate.release();
         QTRY_VERIFY_WITH_TIMEOUT(tally.isReady() && tally.generation() == (duringTheRead ? 1u : 2u),
                                  kWait);
         compareTally(tally, history);
         QVERIFY(tally.allTime().summary().hands < handsIn(entries.first(270)));
-        feed(history, entries.subspan(270, 5));
+        cHistoryFixture::feed(history, entries.subspan(270, 5));
         compareTally(tally, history);
         QCOMPARE(tally.session().summary().hands, handsIn(entries.subspan(200, 75)));
     }
@@ -333,7 +321,7 @@ private slots:
         cHistoryFixture f;
         f.playStandard();
         cHistory history(data.path(), settings.path());
-        feed(history, f.entries());
+        cHistoryFixture::feed(history, f.entries());
         QVERIFY(QFile::link(data.filePath(QStringLiteral("nowhere")), history.olderFilePath()));
         const QByteArray before = contents(history.filePath());
         cHistoryTally tally(history);

@@ -7,10 +7,13 @@
 
 #include "TestSupport.h"
 #include "coach/cCoachTracker.h"
+#include "history/cHistory.h"
 #include "history/cHistoryEntry.h"
 #include "table/cTable.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +21,29 @@ class cHistoryFixture {
 public:
     cHistoryFixture(const cHistoryFixture&) = delete;
     cHistoryFixture& operator=(const cHistoryFixture&) = delete;
+
+    // Five different cards drawn from `rng`, as play() takes them.
+    static QStringList randomCards(QRandomGenerator& rng) {
+        QStringList cards;
+        while (cards.size() < 5) {
+            const QString c = QStringLiteral("A23456789TJQK")[rng.bounded(13)] +
+                              QString(QStringLiteral("shdc")[rng.bounded(4)]);
+            if (!cards.contains(c))
+                cards << c;
+        }
+        return cards;
+    }
+
+    // Records `entries` in `history`, as the table would have.
+    static void feed(cHistory& history, std::span<const cHistoryEntry> entries) {
+        for (const cHistoryEntry& e : entries) {
+            if (const auto* h = std::get_if<cHandRecord>(&e))
+                history.record(*h);
+            else
+                history.appendReset(std::get<cBalanceReset>(e).time,
+                                    std::get<cBalanceReset>(e).balance);
+        }
+    }
 
     explicit cHistoryFixture(qint32 balance = 1000) {
         m_table.buildDeck();
