@@ -6,6 +6,7 @@
 #include "coach/cCoachPresenter.h"
 #include "coach/cCoachSettings.h"
 #include "table/cTable.h"
+#include "windows/ScrollingContent.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,16 +77,10 @@ void frmCoach::buildControls() {
     auto* outer = new QVBoxLayout(this);
     // Everything but the Close button scrolls: on a small screen the window
     // can open narrow beside the player's cards and still be closed.
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("coachContent"));
+    QVBoxLayout* layout =
+        addScrollingContent(this, outer, QStringLiteral("coachContent"), &m_scroll);
     m_scroll->setAccessibleName(QStringLiteral("Advice, settings and figures"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    auto* content = new QWidget(m_scroll);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll->setWidget(content);
-    outer->addWidget(m_scroll, 1);
+    QWidget* content = m_scroll->widget();
 
     m_tabs = new QTabWidget(content);
     m_tabs->setAccessibleName(QStringLiteral("Whose cards"));

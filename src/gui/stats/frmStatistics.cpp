@@ -9,6 +9,7 @@
 #include "practice/cPracticeAccuracyPlot.h"
 #include "stats/StatsText.h"
 #include "stats/cHistoryTally.h"
+#include "windows/ScrollingContent.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -79,15 +80,8 @@ void frmStatistics::buildControls() {
     outer->addWidget(m_progress);
     // The figures and plots scroll, the buttons stay: on a small screen the
     // window can open narrow beside the player's cards and still offer them.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("figuresAndPlots"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    QVBoxLayout* layout = addScrollingContent(this, outer, QStringLiteral("figuresAndPlots"));
+    QWidget* content = layout->parentWidget();
     auto* top = new QHBoxLayout;
     layout->addLayout(top);
 
