@@ -165,6 +165,9 @@ private slots:
                           "[Other]\r\nx=1\r\n");
         QTest::newRow("all NUL, as a crash can leave")
             << QByteArray(64, '\0') << QByteArray("[REGKEBU]\nKEBU=777\nsound=3\n");
+        QTest::newRow("a NUL line, then a byte order mark where it does not belong")
+            << QByteArray(3, '\0') + "\n\xEF\xBB\xBF[REGKEBU]\nKEBU=20\n"
+            << QByteArray("\n\xEF\xBB\xBF[REGKEBU]\nKEBU=20\n\n[REGKEBU]\nKEBU=777\nsound=3\n");
         QTest::newRow("NUL tail after the keys")
             << QByteArray("[REGKEBU]\nKEBU=5000\n") + QByteArray(40, '\0')
             << QByteArray("[REGKEBU]\nKEBU=777\nsound=3\n");

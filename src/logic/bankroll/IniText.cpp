@@ -156,6 +156,24 @@ bool endsWithLineEnd(const QByteArray& text) {
     return !text.isEmpty() && isLineEnd(text.back());
 }
 
+// text without its lines of NUL bytes. A line that would then start the
+// file with a byte order mark it did not start with keeps a line end before
+// it: at the start the mark is skipped and the line would read otherwise.
+QByteArray withoutNulLines(const QByteArray& text) {
+    if (!text.contains('\0'))
+        return text;
+    QByteArray kept;
+    for (const Line& line : splitLines(text)) {
+        const QByteArrayView bytes = QByteArrayView(text).sliced(line.begin, line.end - line.begin);
+        if (line.kind == Kind::Unreadable && bytes.contains('\0'))
+            continue;
+        if (kept.isEmpty() && line.begin > 0 && bytes.startsWith("\xEF\xBB\xBF"))
+            kept += lineEndOf(text);
+        kept += bytes;
+    }
+    return kept;
+}
+
 } // namespace
 
 QByteArray escapedKey(const QString& key) {
@@ -375,7 +393,8 @@ QString unescapedValue(QByteArrayView raw) {
     return result;
 }
 
-QByteArray withValues(const QByteArray& content, const QString& section, const Values& values) {
+QByteArray withValues(const QByteArray& original, const QString& section, const Values& values) {
+    const QByteArray content = withoutNulLines(original);
     const QByteArray eol = lineEndOf(content);
     QSet<QString> wanted;
     for (const auto& [key, value] : values)
@@ -396,8 +415,6 @@ QByteArray withValues(const QByteArray& content, const QString& section, const V
     qsizetype insertAt = -1;
     for (const Line& line : splitLines(content)) {
         const QByteArray bytes = content.mid(line.begin, line.end - line.begin);
-        if (line.kind == Kind::Unreadable && bytes.contains('\0'))
-            continue;
         if (line.kind == Kind::Section) {
             inSection = line.name == section;
             inFirstBlock = inSection && !sectionSeen;
