@@ -96,6 +96,7 @@ int main(int argc, char* argv[]) {
     qtArgv.push_back(nullptr);
     int qtArgc = int(qtArguments.size());
     g_qtHandler = qInstallMessageHandler(refuseWithoutDisplay);
+    std::jthread fonts = readFontConfigurationAhead();
     QApplication app(qtArgc, qtArgv.data());
     qInstallMessageHandler(g_qtHandler);
     installFontSubstitutions();

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 void installFontSubstitutions() {
     const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                            QStringLiteral("DejaVu Sans")};
@@ -20,4 +22,10 @@ void installTableFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
+}
+
+std::jthread readFontConfigurationAhead() {
+    // fontconfig loads its configuration once per process, and safely from
+    // any thread; Qt's own first call then finds it loaded.
+    return std::jthread([] { FcInit(); });
 }
