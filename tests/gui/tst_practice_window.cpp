@@ -189,6 +189,38 @@ private slots:
         plot.resize(400, 150);
         QVERIFY(!plot.grab().isNull());
     }
+
+    // Under the plot, the days shown never run into the series' names,
+    // however narrow the window makes it.
+    void plotFooterKeepsTheDaysClearOfTheNames_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lastDay");
+        for (const int width : {160, 240, 300, 420, 800}) {
+            QTest::addRow("%d px, one day", width) << width << 0;
+            QTest::addRow("%d px, a span", width) << width << 40;
+        }
+    }
+    void plotFooterKeepsTheDaysClearOfTheNames() {
+        QFETCH(int, width);
+        QFETCH(int, lastDay);
+        const QDate first(2026, 11, 1);
+        cPracticeAccuracyPlot plot;
+        plot.setTableDays({{first, 10, 7}, {first.addDays(lastDay), 10, 9}});
+        plot.resize(width, 150);
+        const cPracticeAccuracyPlot::cFooter footer = plot.footer();
+        QCOMPARE(footer.names.size(), std::size_t(2));
+        QVERIFY(footer.names[0].right() < footer.names[1].left());
+        QVERIFY(footer.names[1].right() < footer.days.left());
+        const QFontMetrics metrics = plot.fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(footer.daysText) <= footer.days.width());
+        const QString whole = lastDay == 0 ? QStringLiteral("2026-11-01")
+                                           : QStringLiteral("2026-11-01 to 2026-12-11");
+        // Shortened only where it would not fit whole.
+        if (metrics.horizontalAdvance(whole) <= footer.days.width())
+            QCOMPARE(footer.daysText, whole);
+        else
+            QVERIFY(footer.daysText != whole);
+    }
 };
 
 QTEST_MAIN(tst_PracticeWindow)

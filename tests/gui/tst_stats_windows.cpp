@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -110,6 +112,21 @@ private slots:
         window.plotScope()->setCurrentIndex(window.plotScope()->findData(frmStatistics::Session));
         QCOMPARE(window.plot()->points().size(), std::size_t(3));
         QCOMPARE(window.plot()->points().front().balance, 500);
+    }
+
+    // Opened where the screen has room, every figure and both plots show
+    // without scrolling.
+    void theStatisticsWindowOpensShowingEverything() {
+        Sessions s;
+        cRecordingMessenger messenger;
+        frmStatistics window(*s.tally, messenger);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
+        auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("figuresAndPlots"));
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
     }
 
     void chancesReadPlainly_data() {

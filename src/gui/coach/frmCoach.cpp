@@ -248,9 +248,7 @@ void frmCoach::openToShowTheWholeGame() {
     const int across = needed.width() + outer.left() + outer.right() + inner.left() +
                        inner.right() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int extraDown = std::max(0, needed.height() - m_wholeGame->sizeHint().height());
-    // A scroll area asks for a few lines of room at most; the window adds to
-    // what the scrolling part holds only its margins and the Close button.
-    const QSize hint = sizeHint() - m_scroll->sizeHint() + m_scroll->widget()->sizeHint();
+    const QSize hint = wholeContentSize(this, m_scroll);
     resize(std::max(hint.width(), across), hint.height() + extraDown);
 }
 

@@ -3,7 +3,11 @@
 #include "history/cHistoryEntry.h"
 #include "practice/cDailyAccuracy.h"
 
+#include <QDate>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 class QThread;
@@ -27,6 +31,16 @@ public:
     const std::vector<cDailyAccuracy>& practiceDays() const { return m_practice; }
     const std::vector<cDailyAccuracy>& tableDays() const { return m_table; }
 
+    // The line under the plot: each series' name from the left, then the
+    // days shown, right-aligned in the room the names leave and shortened
+    // to fit it.
+    struct cFooter {
+        std::vector<QRect> names;
+        QRect days;
+        QString daysText;
+    };
+    cFooter footer() const;
+
 signals:
     void practiceLoaded();
 
@@ -34,6 +48,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect plotArea() const;
+    std::pair<QDate, QDate> shownDays() const;
+
     std::vector<cDailyAccuracy> m_practice;
     std::vector<cDailyAccuracy> m_table;
     QThread* m_worker = nullptr;

@@ -46,11 +46,22 @@ void fitTable(QTableWidget* table) {
     table->setFocusPolicy(Qt::NoFocus);
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
-    int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
+    // The header's hint rather than its height: before the window first
+    // shows, the header has no height yet.
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
     for (int r = 0; r < table->rowCount(); ++r)
         height += table->rowHeight(r);
     table->setMinimumHeight(height);
     table->setMaximumHeight(height);
+    // Nor does a column hide: where the window is narrow, the window's own
+    // scrolling shows the rest, not a scroll bar in the table over its last row.
+    int width = 2 * table->frameWidth();
+    if (table->verticalHeader()->isVisible())
+        width += table->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < table->columnCount(); ++c)
+        width += table->columnWidth(c);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setMinimumWidth(width);
 }
 } // namespace
 
@@ -80,7 +91,8 @@ void frmStatistics::buildControls() {
     outer->addWidget(m_progress);
     // The figures and plots scroll, the buttons stay: on a small screen the
     // window can open narrow beside the player's cards and still offer them.
-    QVBoxLayout* layout = addScrollingContent(this, outer, QStringLiteral("figuresAndPlots"));
+    QVBoxLayout* layout =
+        addScrollingContent(this, outer, QStringLiteral("figuresAndPlots"), &m_scroll);
     QWidget* content = layout->parentWidget();
     auto* top = new QHBoxLayout;
     layout->addLayout(top);
@@ -162,6 +174,12 @@ void frmStatistics::buildControls() {
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setAccessibleName(QStringLiteral("About the history"));
     m_notice->setWordWrap(true);
+    // Its line is kept while there is nothing to say, so a notice that comes
+    // with the history takes no room from the figures.
+    QSizePolicy keepLine = m_notice->sizePolicy();
+    keepLine.setRetainSizeWhenHidden(true);
+    m_notice->setSizePolicy(keepLine);
+    m_notice->setText(QStringLiteral(" "));
     m_notice->hide();
     outer->addWidget(m_notice);
 
@@ -189,7 +207,11 @@ void frmStatistics::buildControls() {
     for (int r = 0; r < kHandRankCount; ++r)
         for (int c = 0; c < 4; ++c)
             m_handNames->setItem(r, c, readOnlyItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
-    resize(980, 760);
+    fitTable(m_figures);
+    fitTable(m_handNames);
+    // Where the screen has room, everything shows at once; the window is
+    // fitted to a smaller screen where it is placed, and then it scrolls.
+    resize(wholeContentSize(this, m_scroll).expandedTo(QSize(980, 760)));
 }
 
 void frmStatistics::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class cBalancePlot;
 class cHistoryTally;
@@ -81,4 +82,5 @@ private:
     QLabel* m_progress = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_export = nullptr;
+    QScrollArea* m_scroll = nullptr;
 };

@@ -18,3 +18,7 @@ QVBoxLayout* addScrollingContent(QWidget* window, QVBoxLayout* outer, const QStr
         *area = scroll;
     return layout;
 }
+
+QSize wholeContentSize(const QWidget* window, const QScrollArea* area) {
+    return window->sizeHint() - area->sizeHint() + area->widget()->sizeHint();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QScrollArea;
@@ -12,3 +13,8 @@ class QWidget;
 // cards on a small screen and still offer those buttons.
 QVBoxLayout* addScrollingContent(QWidget* window, QVBoxLayout* outer, const QString& name,
                                  QScrollArea** area = nullptr);
+
+// The size `window` needs to show all that `area` scrolls without scrolling:
+// a scroll area asks for a few lines of room at most, and the window adds
+// to what it holds only its margins and what is outside it.
+QSize wholeContentSize(const QWidget* window, const QScrollArea* area);
