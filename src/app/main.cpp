@@ -98,6 +98,7 @@ int main(int argc, char* argv[]) {
     g_qtHandler = qInstallMessageHandler(refuseWithoutDisplay);
     std::jthread fonts = readFontConfigurationAhead();
     QApplication app(qtArgc, qtArgv.data());
+    fonts.join(); // read by now, as a rule: this gives its stack back
     qInstallMessageHandler(g_qtHandler);
     installFontSubstitutions();
     installTableFont();
