@@ -127,6 +127,23 @@ private slots:
         QVERIFY(scroll);
         QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        // Their columns fill the tables, the last taking what is left.
+        for (const QTableWidget* table : {window.figures(), window.handNames()})
+            QCOMPARE(table->horizontalHeader()->length(), table->viewport()->width());
+
+        // Made narrow, the window scrolls as a whole: no table hides a row
+        // behind a scroll bar of its own.
+        window.resize(500, 400);
+        QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+        // Once the content is laid out at its narrowest, the tables' own
+        // scroll bars follow from posted events.
+        QTRY_COMPARE(scroll->widget()->width(), scroll->widget()->minimumSizeHint().width());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (const QTableWidget* table : {window.figures(), window.handNames()}) {
+            QVERIFY(!table->horizontalScrollBar()->isVisible());
+            QCOMPARE(table->verticalScrollBar()->maximum(), 0);
+        }
     }
 
     void chancesReadPlainly_data() {

@@ -45,10 +45,10 @@ void fitTable(QTableWidget* table) {
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
-    // The header's hint rather than its height: before the window first
-    // shows, the header has no height yet.
-    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    // Hints rather than sizes: before the window first shows, the header
+    // has no height yet.
+    QHeaderView* header = table->horizontalHeader();
+    int height = header->sizeHint().height() + 2 * table->frameWidth();
     for (int r = 0; r < table->rowCount(); ++r)
         height += table->rowHeight(r);
     table->setMinimumHeight(height);
@@ -56,12 +56,16 @@ void fitTable(QTableWidget* table) {
     // Nor does a column hide: where the window is narrow, the window's own
     // scrolling shows the rest, not a scroll bar in the table over its last row.
     int width = 2 * table->frameWidth();
-    if (table->verticalHeader()->isVisible())
+    if (!table->verticalHeader()->isHidden())
         width += table->verticalHeader()->sizeHint().width();
     for (int c = 0; c < table->columnCount(); ++c)
         width += table->columnWidth(c);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setMinimumWidth(width);
+    // Sized to their contents, the columns no longer fill the table: the
+    // last one takes the rest again as it is set to stretch.
+    header->setStretchLastSection(false);
+    header->setStretchLastSection(true);
 }
 } // namespace
 
@@ -88,7 +92,6 @@ void frmStatistics::buildControls() {
     m_progress = new QLabel(this);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->hide();
-    outer->addWidget(m_progress);
     // The figures and plots scroll, the buttons stay: on a small screen the
     // window can open narrow beside the player's cards and still offer them.
     QVBoxLayout* layout =
@@ -181,7 +184,12 @@ void frmStatistics::buildControls() {
     m_notice->setSizePolicy(keepLine);
     m_notice->setText(QStringLiteral(" "));
     m_notice->hide();
-    outer->addWidget(m_notice);
+    // A read's progress shares the notice's line, so neither changes the
+    // height left to the figures.
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_progress);
+    status->addWidget(m_notice, 1);
+    outer->addLayout(status);
 
     auto* buttons = new QHBoxLayout;
     m_save = new QPushButton(QStringLiteral("&Save as PNG\u2026"), this);
