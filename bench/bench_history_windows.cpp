@@ -191,11 +191,21 @@ bool complete(const cWindows& w, qint64 hands) {
     return shown == QLocale(QLocale::English).toString(hands) && w.review->model()->rowCount() > 0;
 }
 
-// Milliseconds since since; a minute means never.
+// Milliseconds since since; a minute means never. The thread sleeps between
+// events as the game's does (the gap meter's ticks wake it), so it neither
+// takes a core from the reader nor leaves a gap of its own.
 double waitUntil(const std::function<bool()>& done, const QElapsedTimer& since) {
     while (!done() && since.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done() ? double(since.nsecsElapsed()) / 1e6 : -1;
+}
+
+// The game's own event loop for a while; QTest::qWait sleeps between its
+// rounds, which the gap meter would count.
+void runEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 int measure(const QString& dataFolder, const QString& settingsFolder, qint64 hands) {
@@ -238,7 +248,7 @@ int measure(const QString& dataFolder, const QString& settingsFolder, qint64 han
                                     ->item(frmStatistics::Hands, frmStatistics::AllTime)
                                     ->text()),
                      w.review->model()->rowCount());
-    QTest::qWait(100);
+    runEvents(100);
     const double firstGap = gaps.longest();
     const double firstWork = gaps.longestWork();
     const double after = residentMb();
@@ -247,7 +257,7 @@ int measure(const QString& dataFolder, const QString& settingsFolder, qint64 han
     w.statistics->close();
     w.review->close();
     window.activateWindow();
-    QTest::qWait(50);
+    QTest::qWait(50); // before the meter starts: closed windows are deleted
     gaps.start();
     timer.restart();
     QTest::keyClick(window.windowHandle(), Qt::Key_F3);
@@ -259,7 +269,7 @@ int measure(const QString& dataFolder, const QString& settingsFolder, qint64 han
     }
     w.review->scope()->setCurrentIndex(w.review->scope()->findData(frmReview::AllTime));
     const double secondOpen = waitUntil([&] { return complete(w, hands); }, timer);
-    QTest::qWait(100);
+    runEvents(100);
     const double secondGap = gaps.longest();
     const double secondWork = gaps.longestWork();
 
@@ -272,7 +282,7 @@ int measure(const QString& dataFolder, const QString& settingsFolder, qint64 han
         QCoreApplication::processEvents();
     }
     const double handShown = waitUntil([&] { return complete(w, hands + 1); }, timer);
-    QTest::qWait(100);
+    runEvents(100);
     const double handGap = gaps.longest();
     const double handWork = gaps.longestWork();
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <numeric>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // Long enough for a read of a few thousand hands under ThreadSanitizer.
@@ -20,6 +22,25 @@ constexpr int kWait = 60000;
 void writeMaxHands(const QString& folder, int hands) {
     QSettings ini(QDir(folder).filePath(cHistorySettings::kFileName), QSettings::IniFormat);
     ini.setValue(QStringLiteral("history/maxHands"), hands);
+}
+
+// The nice value of each of this process's threads but the calling one.
+QList<int> otherThreadsNice() {
+    QList<int> nice;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task.toInt() == gettid())
+            continue;
+        QFile stat(tasks.filePath(task) + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // ended meanwhile
+        // After the name in parentheses: state is the 3rd field, nice the 19th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            nice << fields[16].toInt();
+    }
+    return nice;
 }
 
 QByteArray contents(const QString& path) {
@@ -206,6 +227,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tally.isReady(), kWait);
         compareTally(tally, history);
         QCOMPARE(tally.percent(), 100);
+    }
+
+    // The reader gives way to the table's thread: on a machine with two
+    // cores it would otherwise take turns with the table and the windows.
+    void theReaderRunsBehindTheTable() {
+        QTemporaryDir data, settings;
+        const int tableNice = getpriority(PRIO_PROCESS, id_t(gettid()));
+        const int readerNice = std::min(tableNice + 10, 19);
+        if (readerNice == tableNice)
+            QSKIP("the tests run at the lowest priority already");
+        QVERIFY(!otherThreadsNice().contains(readerNice));
+        cHistory history(data.path(), settings.path());
+        cHistoryTally tally(history);
+        QTRY_VERIFY_WITH_TIMEOUT(otherThreadsNice().contains(readerNice), 10000);
+        QCOMPARE(getpriority(PRIO_PROCESS, id_t(gettid())), tableNice);
     }
 
     // Past its spans the balance lines keep what a plot draws: points of the

@@ -6,6 +6,7 @@
 #include "coach/cCoachPresenter.h"
 #include "coach/cCoachSettings.h"
 #include "table/cTable.h"
+#include "threads/BackgroundThread.h"
 #include "windows/ScrollingContent.h"
 
 #include <QApplication>
@@ -433,12 +434,15 @@ void frmCoach::startAnalysis() {
     if (m_worker || !m_source)
         return;
     auto result = std::make_shared<cGameAnalysis>();
-    m_worker = QThread::create([source = m_source, result] { *result = source(); });
+    m_worker = QThread::create([source = m_source, result] {
+        runBehindTheTable();
+        *result = source();
+    });
     m_worker->setParent(this);
     // finished() is emitted on the worker; the context object brings the
     // figures back to this window's thread.
     connect(m_worker, &QThread::finished, this, [this, result] { showAnalysis(*result); });
-    m_worker->start(QThread::LowPriority);
+    m_worker->start();
 }
 
 void frmCoach::showAnalysis(const cGameAnalysis& analysis) {

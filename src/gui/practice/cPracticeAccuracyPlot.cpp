@@ -1,6 +1,7 @@
 #include "cPracticeAccuracyPlot.h"
 
 #include "practice/cDecisionKinds.h"
+#include "threads/BackgroundThread.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,6 +34,7 @@ void cPracticeAccuracyPlot::loadPractice(const QString& dataFolder) {
         return; // the reading under way is of the same file
     auto days = std::make_shared<std::vector<cDailyAccuracy>>();
     m_worker = QThread::create([dataFolder, days] {
+        runBehindTheTable();
         const cDecisionKinds kinds;
         *days = cDailyAccuracy::ofPractice(cPracticeFile(dataFolder).read(kinds).answers);
     });
@@ -44,7 +46,7 @@ void cPracticeAccuracyPlot::loadPractice(const QString& dataFolder) {
         update();
         emit practiceLoaded();
     });
-    m_worker->start(QThread::LowPriority);
+    m_worker->start();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "history/cFirstDecisionCache.h"
 #include "history/cHistory.h"
 #include "history/cHistoryExport.h"
+#include "threads/BackgroundThread.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -114,6 +115,7 @@ void cHistoryTally::post(std::function<void()> job) {
 }
 
 void cHistoryTally::work() {
+    runBehindTheTable();
     for (;;) {
         std::function<void()> job;
         {
