@@ -17,6 +17,7 @@
 //        alone, to look at one under a debugger or a profiler.
 #include "GuiTestSupport.h"
 #include "HistoryFixture.h"
+#include "Resident.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
@@ -48,15 +49,6 @@
 
 namespace {
 constexpr double kFrameMs = 16.0;
-
-double residentMb() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1e6
-                             : 0;
-}
 
 // The deals, each played the coach's way and, for the tenth of decisions
 // that stray, the other way.

@@ -5,10 +5,12 @@
 // shown alone: every size in it is new, so the window's buffers and the
 // fonts at that size are made for the first time, as in a player's first drag.
 #include "GuiTestSupport.h"
+#include "Resident.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
 #include "view/cZoom.h"
 #include "windows/MainWindow.h"
+#include "windows/cResizeMemory.h"
 #include "windows/frmTableWindow.h"
 
 #include <QApplication>
@@ -42,6 +44,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const int menu = window.menuBar()->height();
+    const double residentBefore = residentMb();
     std::vector<double> steps;
     std::vector<double> firstRound;
     QElapsedTimer timer;
@@ -70,5 +73,11 @@ int main(int argc, char* argv[]) {
     };
     report("resize steps", steps);
     report("  of the first round", firstRound);
+    // What a drag keeps for its next step is given back once it is over.
+    const double residentDragged = residentMb();
+    QTest::qWait(cResizeMemory::kStillMs + 500);
+    std::printf("resident: %.1f MB at 100 %% before, %.1f MB after the drags, %.1f MB once "
+                "still\n",
+                residentBefore, residentDragged, residentMb());
     return *std::max_element(steps.begin(), steps.end()) < 16.0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "pictures/PictureLoader.h"
 #include "view/cZoom.h"
 #include "windows/MainWindow.h"
+#include "windows/cResizeMemory.h"
 #include "windows/cWindowPlacer.h"
 #include "windows/frmTableWindow.h"
 
@@ -131,6 +132,22 @@ private slots:
         QTRY_COMPARE(w.table->zoom(), 1.0);
         for (qsizetype i = 0; i < names.size(); ++i)
             QCOMPARE(w.control(qPrintable(names[i]))->geometry(), designed[i]);
+    }
+
+    // A drag keeps what it frees for its next step, and gives it back once
+    // the size has been still for a while, drag after drag.
+    void aDragKeepsFreedMemoryOnlyWhileItLasts() {
+        Window w;
+        auto* memory = w.window->findChild<cResizeMemory*>();
+        QVERIFY(memory);
+        QVERIFY(!memory->holding()); // the window's first size is start-up's
+        for (int drag = 0; drag < 2; ++drag) {
+            for (int width : {900, 1000, 1100}) {
+                w.window->resize(width, w.window->height());
+                QTRY_VERIFY(memory->holding());
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!memory->holding(), 3 * cResizeMemory::kStillMs);
+        }
     }
 
     // Before it is shown the window's felt has no size yet: the table keeps

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "bankroll/cSettingsStore.h"
+#include "cResizeMemory.h"
 #include "view/cZoom.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,7 @@ frmTableWindow::frmTableWindow(MainWindow& table, cSettingsStore& settings, int 
     setObjectName(QStringLiteral("frmTableWindow"));
     setWindowTitle(table.windowTitle());
     setWindowIcon(table.windowIcon());
+    m_resizeMemory = new cResizeMemory(this);
     m_felt = new cFelt([this] { fitTable(); }, this);
     setCentralWidget(m_felt);
     m_table.setParent(m_felt);
@@ -171,6 +173,11 @@ void frmTableWindow::fitTable() {
     // build what its new face needs), only to do it again at the first show.
     if (!isVisible())
         return;
+    // The first fit is the window's first size, which start-up's own memory
+    // rules cover; the ones after it are the player's.
+    if (m_fitted)
+        m_resizeMemory->resized();
+    m_fitted = true;
     const double factor = cZoom::fittingFactor(m_felt->size());
     m_table.setZoom(factor);
     const QSize size = m_table.size();

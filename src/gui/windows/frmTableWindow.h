@@ -7,6 +7,7 @@
 class MainWindow;
 class QAction;
 class QMenu;
+class cResizeMemory;
 class cSettingsStore;
 
 // The window the player sees: a menu bar over the table, and the table drawn
@@ -44,5 +45,7 @@ private:
     MainWindow& m_table;
     cSettingsStore& m_settings;
     QWidget* m_felt = nullptr;
+    cResizeMemory* m_resizeMemory = nullptr;
+    bool m_fitted = false;
     int m_percent = 100;
 };
