@@ -184,7 +184,9 @@ std::vector<cBalancePoint> cHistoryDigest::balancePoints() const {
 }
 
 void cHistoryDigest::balancePoints(std::vector<cBalancePoint>& into) const {
-    into.reserve(m_kept.size() + m_open.size());
-    into.assign(m_kept.begin(), m_kept.end());
+    // Into the memory it has: a plot refreshed after every hand grows by one
+    // point at a time, and an exact reserve would move all of them each time.
+    into.clear();
+    into.insert(into.end(), m_kept.begin(), m_kept.end());
     into.insert(into.end(), m_open.begin(), m_open.end());
 }
