@@ -7,7 +7,6 @@
 #include "files/AssetFolder.h"
 #include "files/XdgFolders.h"
 #include "session/cSingleTable.h"
-#include "sound/frmSoundManager.h"
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
 #include "windows/cBlockingDealPause.h"
@@ -130,16 +129,9 @@ int main(int argc, char* argv[]) {
                       assets.found ? QStringList() : assets.tried});
     // The start-up sound is asked for before the window shows; its libraries
     // are loaded once the table is on the screen (within a second, should
-    // the window never be painted), and its next number is written then (or
-    // as the table closes), so the settings file's syncs do not delay the
-    // first picture.
+    // the window never be painted).
     sound.holdEngine();
-    table.holdStartupStores();
-    const cAfterFirstPaint onScreen(table, [&sound, &table] {
-        sound.releaseEngine();
-        if (frmSoundManager* manager = table.soundManager())
-            manager->holdStores(false);
-    });
+    const cAfterFirstPaint onScreen(table, [&sound] { sound.releaseEngine(); });
     frmTableWindow window(table, settings, table.storedZoomPercent());
     QObject::connect(&single, &cSingleTable::activationRequested, &window, [&window] {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);

@@ -195,37 +195,6 @@ private slots:
         QCOMPARE(m.stored(QLatin1StringView(key.toLatin1())), after);
     }
 
-    // Start-up holds the stores until the table is on the screen; the
-    // numbers go to the file in order when let go, or as the manager goes.
-    void heldNumbersAreStoredWhenLetGo_data() {
-        QTest::addColumn<bool>("letGo");
-        QTest::newRow("let go") << true;
-        QTest::newRow("manager goes while held") << false;
-    }
-    void heldNumbersAreStoredWhenLetGo() {
-        QFETCH(bool, letGo);
-        Manager m;
-        m.settings.writeSetting(SettingsKeys::Application, SettingsKeys::Section,
-                                SettingsKeys::StartupSound, QStringLiteral("7"));
-        m.manager->holdStores(true);
-        QCOMPARE(m.request(QStringLiteral("startup")), files("startup", {7}));
-        QCOMPARE(m.request(QStringLiteral("quitting")),
-                 files("startup", {7}) + files("quitting", {1}));
-        QCOMPARE(m.stored(SettingsKeys::StartupSound), QStringLiteral("7"));
-        QCOMPARE(m.stored(SettingsKeys::QuittingSound), QStringLiteral("<none>"));
-        if (letGo)
-            m.manager->holdStores(false);
-        else
-            m.manager.reset();
-        QCOMPARE(m.stored(SettingsKeys::StartupSound), QStringLiteral("8"));
-        QCOMPARE(m.stored(SettingsKeys::QuittingSound), QStringLiteral("2"));
-        // Let go, later numbers are written as they come.
-        if (letGo) {
-            m.request(QStringLiteral("quitting"));
-            QCOMPARE(m.stored(SettingsKeys::QuittingSound), QStringLiteral("3"));
-        }
-    }
-
     void quittingPlaysOnTheCallersThread() {
         Manager m;
         // No worker involved: the sound is in the output when the call returns.

@@ -23,7 +23,6 @@
 #include "release/ReleaseText.h"
 #include "sound/SoundLevels.h"
 #include "sound/cTableSounds.h"
-#include "sound/frmSoundManager.h"
 #include "table/cControlStates.h"
 #include "view/cZoom.h"
 
@@ -416,7 +415,6 @@ void MainWindow::Form_Load() {
     bool failed = false;
     try {
         m_listeners->startSounds(start.stored);
-        m_listeners->soundManager()->holdStores(m_holdStartupStores);
         m_table.buildDeck();
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         missingPicture = m_cardManager->init(m_table.deck(), m_pictures.get());

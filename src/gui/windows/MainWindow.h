@@ -35,9 +35,6 @@ public:
 
     // The start-up sequence; runs once, before the window is first shown.
     void Form_Load();
-    // Before Form_Load: what start-up stores for the sounds waits until
-    // soundManager()->holdStores(false), once the table is on the screen.
-    void holdStartupStores() { m_holdStartupStores = true; }
 
     void cmdDeal_Click();
     void cmdMaxBet_Click();
@@ -137,7 +134,6 @@ private:
     QImage m_twiceBackground; // read at the first zoom above 100 %
     bool m_twiceTableTaken = false;
     int m_storedZoomPercent = 100;
-    bool m_holdStartupStores = false;
     QPixmap m_resultBanner;
     bool m_handling = false;
     // Counts the table's state changes, so a click can tell whether the

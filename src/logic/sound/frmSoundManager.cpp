@@ -41,15 +41,6 @@ frmSoundManager::frmSoundManager(cRandomSource& random, cSettingsStore& settings
 
 frmSoundManager::~frmSoundManager() {
     unload();
-    holdStores(false);
-}
-
-void frmSoundManager::holdStores(bool hold) {
-    m_holdStores = hold;
-    if (hold)
-        return;
-    for (const auto& [key, value] : std::exchange(m_heldStores, {}))
-        m_settings.writeSetting(SettingsKeys::Application, SettingsKeys::Section, key, value);
 }
 
 void frmSoundManager::unload() {
@@ -110,11 +101,8 @@ void frmSoundManager::storeNextNumber(const QString& key, qint16 played) {
     if (next > kNumberedLimit)
         next = 1;
     // A counter that cannot be stored only repeats a sound next run.
-    if (m_holdStores)
-        m_heldStores.emplace_back(key, decimalText(next));
-    else
-        m_settings.writeSetting(SettingsKeys::Application, SettingsKeys::Section, key,
-                                decimalText(next));
+    m_settings.writeSetting(SettingsKeys::Application, SettingsKeys::Section, key,
+                            decimalText(next));
 }
 
 void frmSoundManager::pumpTheJam(const QString& category) {

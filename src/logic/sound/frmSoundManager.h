@@ -7,8 +7,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 class cRandomSource;
 class cSettingsStore;
@@ -32,11 +30,6 @@ public:
     // number is taken from it instead of reading the file again.
     void useStartupSettings(cStoredSettings stored) { m_startupSettings = std::move(stored); }
     bool playStatus() const { return m_playStatus; }
-    // While held, the next numbers are kept rather than written, and written
-    // when let go (or as the manager goes): start-up asks for its sound
-    // before the table shows, and the settings file's syncs need not delay
-    // the first picture.
-    void holdStores(bool hold);
 
     // The one request operation: "startup", "quitting", "big win",
     // "small win", "nothing", "super", "reset creds" or "about", matched
@@ -86,7 +79,5 @@ private:
     qint16 m_quittingNum = 1;
     qint16 m_startupNum = 1;
     std::optional<cStoredSettings> m_startupSettings; // taken by the start-up sound
-    bool m_holdStores = false;
-    std::vector<std::pair<QString, QString>> m_heldStores; // key, value; in order
     std::unique_ptr<cWorker> pThread;
 };
