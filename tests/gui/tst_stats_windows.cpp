@@ -68,6 +68,20 @@ struct Sessions {
 };
 
 constexpr int kWait = 20000;
+
+// The Statistics window on those sessions, as a player opens it.
+struct OpenStatistics {
+    Sessions s;
+    cRecordingMessenger messenger;
+    frmStatistics window{*s.tally, messenger};
+
+    // Shown, with the history's read done.
+    bool shown() {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) &&
+               QTest::qWaitFor([this] { return s.tally->isReady(); }, kWait);
+    }
+};
 } // namespace
 
 class tst_StatsWindows : public QObject {
@@ -76,12 +90,9 @@ private slots:
     // The figures by hand are in tst_history_stats; here they must reach the
     // window, each in its column, in the player's words.
     void theStatisticsWindowShowsTheFigures() {
-        Sessions s;
-        cRecordingMessenger messenger;
-        frmStatistics window(*s.tally, messenger);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
+        OpenStatistics open;
+        QVERIFY(open.shown());
+        frmStatistics& window = open.window;
         QVERIFY(!window.progress()->isVisible());
         QCOMPARE(column(window.figures(), frmStatistics::Session),
                  (QStringList{"2", "+34,989.00 credits", "34,999.00 credits", "1 / 0 / 1",
@@ -117,12 +128,9 @@ private slots:
     // Opened where the screen has room, every figure and both plots show
     // without scrolling.
     void theStatisticsWindowOpensShowingEverything() {
-        Sessions s;
-        cRecordingMessenger messenger;
-        frmStatistics window(*s.tally, messenger);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
+        OpenStatistics open;
+        QVERIFY(open.shown());
+        frmStatistics& window = open.window;
         auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("figuresAndPlots"));
         QVERIFY(scroll);
         QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
@@ -185,12 +193,10 @@ private slots:
 
     // A hand played while the window is open counts at once, in both columns.
     void handsPlayedWhileOpenCountAtOnce() {
-        Sessions s;
-        cRecordingMessenger messenger;
-        frmStatistics window(*s.tally, messenger);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(s.tally->isReady(), kWait);
+        OpenStatistics open;
+        QVERIFY(open.shown());
+        Sessions& s = open.s;
+        frmStatistics& window = open.window;
         s.history->record(s.fixture.hand(1));
         QCOMPARE(window.figures()->item(frmStatistics::Hands, frmStatistics::Session)->text(),
                  QStringLiteral("3"));
