@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -169,6 +170,51 @@ private:
     double m_longestCpu = 0;
 };
 
+// Names the event behind the longest piece of work on the interface thread,
+// with the page faults it took (each costs microseconds, and fresh memory
+// takes one per page): where to look when a gap grows.
+class cTimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const double start = threadCpuMs();
+        const long faults = threadFaults();
+        const int type = int(event->type());
+        const QByteArray name = receiver->metaObject()->className();
+        const bool result = QApplication::notify(receiver, event);
+        const double spent = threadCpuMs() - start;
+        if (spent > m_longest) {
+            m_longest = spent;
+            m_what = QStringLiteral("%1 ms, event %2 to a %3, %4 page faults")
+                         .arg(spent, 0, 'f', 1)
+                         .arg(type)
+                         .arg(QString::fromLatin1(name))
+                         .arg(threadFaults() - faults);
+        }
+        --m_depth;
+        return result;
+    }
+    void reset() {
+        m_longest = 0;
+        m_what.clear();
+    }
+    QString longest() const { return m_what; }
+
+private:
+    static long threadFaults() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    }
+
+    int m_depth = 0;
+    double m_longest = 0;
+    QString m_what;
+};
+
 struct cWindows {
     frmStatistics* statistics = nullptr;
     frmReview* review = nullptr;
@@ -220,6 +266,8 @@ int measure(const QString& dataFolder, const QString& settingsFolder, qint64 han
         std::fprintf(stderr, "the table says: %s\n", qPrintable(message));
     const double before = residentMb();
 
+    auto* timed = static_cast<cTimedApplication*>(qApp);
+    timed->reset();
     cGapMeter gaps;
     gaps.start();
     QElapsedTimer timer;
@@ -243,6 +291,7 @@ int measure(const QString& dataFolder, const QString& settingsFolder, qint64 han
     runEvents(100);
     const double firstGap = gaps.longest();
     const double firstWork = gaps.longestWork();
+    const QString firstLongest = timed->longest();
     const double after = residentMb();
 
     // Closed and opened again: the figures are already there.
@@ -282,18 +331,19 @@ int measure(const QString& dataFolder, const QString& settingsFolder, qint64 han
     std::printf(
         "%lld hands:\n"
         "  first F3+F4   complete in %7.0f ms, longest gap %6.1f ms, longest work %6.1f ms\n"
+        "                longest event %s\n"
         "  again         complete in %7.1f ms, longest gap %6.1f ms, longest work %6.1f ms\n"
         "  a hand played shown in    %7.1f ms, longest gap %6.1f ms, longest work %6.1f ms\n"
         "  resident +%.1f MB, %.2f MB per 100,000 hands\n",
-        static_cast<long long>(hands), firstOpen, firstGap, firstWork, secondOpen, secondGap,
-        secondWork, handShown, handGap, handWork, after - before, perLakh);
+        static_cast<long long>(hands), firstOpen, firstGap, firstWork, qPrintable(firstLongest),
+        secondOpen, secondGap, secondWork, handShown, handGap, handWork, after - before, perLakh);
     std::fflush(stdout);
     return std::max({firstWork, secondWork, handWork}) < kFrameMs ? 0 : 1;
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    cTimedApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("--measure"))
         return measure(args[2], args[3], args[4].toLongLong());

@@ -211,6 +211,13 @@ private slots:
                  QStringLiteral("6"));
         QCOMPARE(window.plot()->points().size(),
                  std::size_t(9)); // a step to its balance, and the hand
+        // Hidden, the plot still follows a read that replaces the figures
+        // (it reads them where they lie, and the old ones are gone).
+        window.hide();
+        s.tally->reread();
+        QTRY_COMPARE_WITH_TIMEOUT(s.tally->generation(), quint64(3), kWait);
+        QCOMPARE(window.plot()->points().size(), std::size_t(9));
+        QCOMPARE(window.plot()->render(QSize(400, 300)).size(), QSize(400, 300));
     }
 
     void saveAndExportWriteWhereThePlayerChose() {

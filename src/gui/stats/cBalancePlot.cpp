@@ -36,12 +36,11 @@ QString numberText(double value) {
 // pixels wide there covers both pixels beside it, so the pixel a value's
 // rounded position names is always drawn, wherever within it the value lies.
 template <typename Map, typename Value>
-QPolygonF trace(const std::vector<cBalancePoint>& points, double width, Map map, Value value) {
+QPolygonF trace(const cBalancePoints& points, double width, Map map, Value value) {
     QPolygonF out;
     if (double(points.size()) <= 2 * width) {
         out.reserve(qsizetype(points.size()));
-        for (const cBalancePoint& p : points)
-            out << map(double(p.hand), value(p));
+        points.forEach([&](const cBalancePoint& p) { out << map(double(p.hand), value(p)); });
         return out;
     }
     long column = LONG_MIN;
@@ -50,7 +49,7 @@ QPolygonF trace(const std::vector<cBalancePoint>& points, double width, Map map,
         if (column != LONG_MIN)
             out << QPointF(x, first) << QPointF(x, low) << QPointF(x, high) << QPointF(x, last);
     };
-    for (const cBalancePoint& p : points) {
+    points.forEach([&](const cBalancePoint& p) {
         const QPointF q = map(double(p.hand), value(p));
         const long c = std::lround(q.x());
         if (c != column) {
@@ -63,7 +62,7 @@ QPolygonF trace(const std::vector<cBalancePoint>& points, double width, Map map,
             high = std::max(high, q.y());
             last = q.y();
         }
-    }
+    });
     flush();
     return out;
 }
@@ -76,13 +75,25 @@ cBalancePlot::cBalancePlot(QWidget* parent) : QWidget(parent) {
 }
 
 void cBalancePlot::setPoints(std::vector<cBalancePoint> points) {
-    m_points = std::move(points);
+    m_own = std::move(points);
+    m_digest = nullptr;
     update();
 }
 
 void cBalancePlot::setPoints(const cHistoryDigest& digest) {
-    digest.balancePoints(m_points);
+    m_own = {};
+    m_digest = &digest;
     update();
+}
+
+cBalancePoints cBalancePlot::shown() const {
+    return m_digest ? m_digest->balanceView() : cBalancePoints{m_own, {}};
+}
+
+std::vector<cBalancePoint> cBalancePlot::points() const {
+    std::vector<cBalancePoint> points;
+    shown().forEach([&points](const cBalancePoint& p) { points.push_back(p); });
+    return points;
 }
 
 QPointF cBalancePlot::cScale::map(double hand, double credits) const {
@@ -94,15 +105,16 @@ cBalancePlot::cScale cBalancePlot::scale(QSize size) const {
     const QFontMetricsF fm(font());
     cScale s;
     double low = 0, high = 0;
-    if (m_points.empty()) {
+    const cBalancePoints points = shown();
+    if (points.empty()) {
         high = 1000;
     } else {
-        low = high = double(m_points.front().balance);
-        for (const cBalancePoint& p : m_points) {
+        low = high = double(points.front().balance);
+        points.forEach([&](const cBalancePoint& p) {
             low = std::min({low, double(p.balance), double(p.perfect), p.expected - 2 * p.sigma});
             high = std::max({high, double(p.balance), double(p.perfect), p.expected + 2 * p.sigma});
-        }
-        s.handMax = std::max<double>(1, double(m_points.back().hand));
+        });
+        s.handMax = std::max<double>(1, double(points.back().hand));
     }
     const double pad = std::max(1.0, (high - low) * 0.05);
     low -= pad;
@@ -168,7 +180,8 @@ void cBalancePlot::paint(QPainter& painter, QSize size) const {
         xTicks.append({x, numberText(h)});
     }
 
-    if (m_points.empty()) {
+    const cBalancePoints points = shown();
+    if (points.empty()) {
         painter.setPen(QColor::fromRgb(kTextColour));
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("No hands recorded yet"));
     } else {
@@ -176,9 +189,9 @@ void cBalancePlot::paint(QPainter& painter, QSize size) const {
         painter.setClipRect(area.adjusted(-1, -1, 1, 1));
         const double width = area.width();
         const QPolygonF upper = trace(
-            m_points, width, map, [](const cBalancePoint& p) { return p.expected + 2 * p.sigma; });
+            points, width, map, [](const cBalancePoint& p) { return p.expected + 2 * p.sigma; });
         const QPolygonF lower = trace(
-            m_points, width, map, [](const cBalancePoint& p) { return p.expected - 2 * p.sigma; });
+            points, width, map, [](const cBalancePoint& p) { return p.expected - 2 * p.sigma; });
         QPolygonF band = upper;
         for (auto it = lower.crbegin(); it != lower.crend(); ++it)
             band << *it;
@@ -190,15 +203,15 @@ void cBalancePlot::paint(QPainter& painter, QSize size) const {
         QPen expected(QColor::fromRgb(kExpectedColour), 1.5, Qt::DashLine);
         painter.setPen(expected);
         painter.drawPolyline(
-            trace(m_points, width, map, [](const cBalancePoint& p) { return p.expected; }));
+            trace(points, width, map, [](const cBalancePoint& p) { return p.expected; }));
         painter.setPen(QPen(QColor::fromRgb(kPerfectColour), 1.5));
         painter.drawPolyline(
-            trace(m_points, width, map, [](const cBalancePoint& p) { return double(p.perfect); }));
+            trace(points, width, map, [](const cBalancePoint& p) { return double(p.perfect); }));
         painter.setPen(QPen(QColor::fromRgb(kBalanceColour), 2));
         painter.drawPolyline(
-            trace(m_points, width, map, [](const cBalancePoint& p) { return double(p.balance); }));
+            trace(points, width, map, [](const cBalancePoint& p) { return double(p.balance); }));
         // The balance now, where the eye looks first.
-        const cBalancePoint& end = m_points.back();
+        const cBalancePoint& end = points.back();
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(kBalanceColour));
         painter.drawEllipse(map(double(end.hand), double(end.balance)), 4, 4);

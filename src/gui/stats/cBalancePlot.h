@@ -26,9 +26,13 @@ public:
     explicit cBalancePlot(QWidget* parent = nullptr);
 
     void setPoints(std::vector<cBalancePoint> points);
-    // The digest's points, copied into the memory of those shown before.
+    // The digest's points, read where they are at each paint rather than
+    // copied: a long history's are a megabyte, and that much fresh memory
+    // costs the table's thread milliseconds of page faults. The digest must
+    // stay until the next setPoints.
     void setPoints(const cHistoryDigest& digest);
-    const std::vector<cBalancePoint>& points() const { return m_points; }
+    // The points shown, in order.
+    std::vector<cBalancePoint> points() const;
 
     // The plot as a picture of the given size, as it is saved.
     QImage render(QSize size) const;
@@ -55,6 +59,8 @@ private:
     };
     cScale scale(QSize size) const;
     void paint(QPainter& painter, QSize size) const;
+    cBalancePoints shown() const;
 
-    std::vector<cBalancePoint> m_points;
+    std::vector<cBalancePoint> m_own;
+    const cHistoryDigest* m_digest = nullptr;
 };

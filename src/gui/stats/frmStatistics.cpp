@@ -77,10 +77,13 @@ frmStatistics::frmStatistics(cHistoryTally& tally, cMessenger& messenger, QWidge
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Statistics"));
     buildControls();
-    // A hidden window catches up when shown.
+    // A hidden window catches up when shown; its plot follows at once all
+    // the same, since it reads the figures it is given where they lie.
     connect(&m_tally, &cHistoryTally::changed, this, [this] {
         if (isVisible())
             refresh();
+        else
+            showPlot();
     });
     connect(&m_tally, &cHistoryTally::progressed, this, &frmStatistics::showProgress);
     connect(&m_tally, &cHistoryTally::exported, this, &frmStatistics::exported);

@@ -179,14 +179,7 @@ std::array<cHandNameCount, kHandRankCount> cHistoryDigest::handNames() const {
 
 std::vector<cBalancePoint> cHistoryDigest::balancePoints() const {
     std::vector<cBalancePoint> points;
-    balancePoints(points);
+    points.reserve(m_kept.size() + m_open.size());
+    balanceView().forEach([&points](const cBalancePoint& p) { points.push_back(p); });
     return points;
-}
-
-void cHistoryDigest::balancePoints(std::vector<cBalancePoint>& into) const {
-    // Into the memory it has: a plot refreshed after every hand grows by one
-    // point at a time, and an exact reserve would move all of them each time.
-    into.clear();
-    into.insert(into.end(), m_kept.begin(), m_kept.end());
-    into.insert(into.end(), m_open.begin(), m_open.end());
 }

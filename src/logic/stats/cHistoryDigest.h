@@ -5,7 +5,25 @@
 #include "practice/cDailyAccuracy.h"
 
 #include <array>
+#include <span>
 #include <vector>
+
+// Balance points kept in two runs, read in order where they lie.
+struct cBalancePoints {
+    std::span<const cBalancePoint> first;
+    std::span<const cBalancePoint> second;
+
+    std::size_t size() const { return first.size() + second.size(); }
+    bool empty() const { return size() == 0; }
+    const cBalancePoint& front() const { return first.empty() ? second.front() : first.front(); }
+    const cBalancePoint& back() const { return second.empty() ? first.back() : second.back(); }
+    template <typename F> void forEach(F&& f) const {
+        for (const cBalancePoint& p : first)
+            f(p);
+        for (const cBalancePoint& p : second)
+            f(p);
+    }
+};
 
 // What the Statistics and Review windows show of a stretch of history, summed
 // up one event at a time: a long history is digested as it is read, without
@@ -33,9 +51,8 @@ public:
     // plot at pixel resolution draws of it, in a few tens of thousands of
     // points at any length.
     std::vector<cBalancePoint> balancePoints() const;
-    // The same into a list whose memory is kept: a window that shows them
-    // after every hand does not ask for megabytes of fresh memory each time.
-    void balancePoints(std::vector<cBalancePoint>& into) const;
+    // The same where they lie, valid until the next add.
+    cBalancePoints balanceView() const { return {m_kept, m_open}; }
     // In the order played, as cHistoryStats::mistakes has them.
     const std::vector<cMistake>& mistakes() const { return m_mistakes; }
     // Indices into mistakes(), costliest first and equal costs in the order
