@@ -4,6 +4,10 @@
 // zoom (when the larger pictures are read) included. The first round is also
 // shown alone: every size in it is new, so the window's buffers and the
 // fonts at that size are made for the first time, as in a player's first drag.
+// A larger window needs a larger buffer, whose memory the system maps in a
+// page at a time on first touch: each step's page faults are counted and
+// priced at what one costs on this machine, measured first (a fraction of a
+// microsecond on most hardware, over ten in some virtual machines).
 #include "GuiTestSupport.h"
 #include "Resident.h"
 #include "bankroll/cSettingsStore.h"
@@ -21,11 +25,40 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <vector>
+
+namespace {
+long threadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Microseconds a page fault on fresh memory takes here, touching 16 MB.
+double faultMicroseconds() {
+    const std::size_t bytes = 16u << 20;
+    const long page = sysconf(_SC_PAGESIZE);
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return 0;
+    QElapsedTimer timer;
+    timer.start();
+    auto* bytesAt = static_cast<volatile char*>(memory);
+    for (std::size_t at = 0; at < bytes; at += std::size_t(page))
+        bytesAt[at] = 1;
+    const double us = double(timer.nsecsElapsed()) / 1e3 / double(bytes / std::size_t(page));
+    munmap(memory, bytes);
+    return us;
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const double faultUs = faultMicroseconds();
     QTemporaryDir config;
     QTemporaryDir data;
     cClockRandom random;
@@ -47,6 +80,7 @@ int main(int argc, char* argv[]) {
     const double residentBefore = residentMb();
     std::vector<double> steps;
     std::vector<double> firstRound;
+    std::vector<long> faults; // each step's
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
         std::vector<int> widths;
@@ -56,11 +90,13 @@ int main(int argc, char* argv[]) {
             widths.push_back(w);
         for (const int width : widths) {
             const int height = int(width * 516.0 / 800.0) + menu;
+            const long faultsBefore = threadFaults();
             timer.start();
             window.resize(width, height);
             QCoreApplication::processEvents();
             window.repaint(); // the table with it, as its child
             steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+            faults.push_back(threadFaults() - faultsBefore);
             if (round == 0)
                 firstRound.push_back(steps.back());
         }
@@ -73,6 +109,14 @@ int main(int argc, char* argv[]) {
     };
     report("resize steps", steps);
     report("  of the first round", firstRound);
+    const auto longest = std::size_t(std::max_element(steps.begin(), steps.end()) - steps.begin());
+    std::vector<double> lessFaults;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        lessFaults.push_back(steps[i] - double(faults[i]) * faultUs / 1e3);
+    std::printf("page faults: %.1f us each here; the longest step took %ld (%.1f ms of it); "
+                "every step less its faults: longest %.2f ms\n",
+                faultUs, faults[longest], double(faults[longest]) * faultUs / 1e3,
+                *std::max_element(lessFaults.begin(), lessFaults.end()));
     // What a drag keeps for its next step is given back once it is over.
     const double residentDragged = residentMb();
     QTest::qWait(cResizeMemory::kStillMs + 500);

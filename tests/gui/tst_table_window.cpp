@@ -247,7 +247,12 @@ private slots:
         QCOMPARE(shows(0).pixel(0, 0), colourAt(0));
         w.window->resize(QSize(1600, 1032 + menu));
         QTRY_COMPARE(w.table->zoom(), 2.0);
-        for (int position : {0, 1, 2, 3}) // three faces and a back
+        // Drawn larger from the 1x set while a worker decodes the double-size
+        // one, every card still shows what it is; then all are sharp.
+        for (int position : {0, 1, 2, 3})
+            QCOMPARE(shows(position).pixel(0, 0), colourAt(position));
+        QTRY_VERIFY(sharp(0));
+        for (int position : {1, 2, 3}) // two more faces and a back
             QVERIFY2(sharp(position), qPrintable(QString::number(position)));
 
         static_cast<QPushButton*>(w.control("cmdTakeDown"))->click(); // turns the fourth card
@@ -260,6 +265,11 @@ private slots:
             QCOMPARE(shows(position).size(), QSize(1, 1));
             QCOMPARE(shows(position).pixel(0, 0), colourAt(position));
         }
+        // The set is kept: the next zoom shows it at once.
+        w.window->resize(QSize(1600, 1032 + menu));
+        QTRY_COMPARE(w.table->zoom(), 2.0);
+        for (int position : {0, 3, 4})
+            QVERIFY2(sharp(position), qPrintable(QString::number(position)));
     }
 
     // On a 1024x768 screen the Coach, Statistics and Review windows open

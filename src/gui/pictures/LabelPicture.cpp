@@ -64,6 +64,14 @@ void showBuiltIn(QLabel* label, const QString& resource) {
     label->setProperty(kSourceResource, resource);
 }
 
+QString builtInResource(const QLabel* label) {
+    return label->property(kSourceResource).toString();
+}
+
+void keepTwice(QLabel* label, const QPixmap& picture) {
+    label->setProperty(kTwicePicture, picture);
+}
+
 bool redraw(QLabel* label, qreal zoom, bool twice) {
     if (!label->property(kSourcePicture).isValid())
         return false;

@@ -20,6 +20,11 @@ void show(QLabel* label, const QPixmap& picture, qreal zoom);
 void keep(QLabel* label, const QPixmap& picture);
 // A built-in picture, shown as designed.
 void showBuiltIn(QLabel* label, const QString& resource);
+// The resource a built-in picture was read from; empty for any other label.
+QString builtInResource(const QLabel* label);
+// Keeps `picture` as a built-in picture's double-size sibling, decoded ahead
+// of the zoom that needs it.
+void keepTwice(QLabel* label, const QPixmap& picture);
 // Draws the label's source again at `zoom`, from the double-size set when
 // `twice`; false, changing nothing, for a label without a picture.
 bool redraw(QLabel* label, qreal zoom, bool twice);

@@ -96,15 +96,42 @@ QPixmap cCardManager::decodedFace(qint16 index) const {
     if (!readsTwice())
         return QPixmap::fromImage(face.decodeAgain());
     std::optional<cDecodedPicture>& twice = m_twiceFaces[index];
-    if (!twice) {
-        twice = decodePicture(m_paths.value(index + 1), 2.0);
-        if (twice->bytes.isEmpty())
-            twice = face; // gone from the disk since: the picture the table started with
-        QPixmap shown = QPixmap::fromImage(std::exchange(twice->image, QImage()));
-        if (!shown.isNull())
-            return shown;
-    }
+    if (!twice)
+        twice = twiceFace(index, decodePicture(m_paths.value(index + 1), 2.0));
+    // Decoded just now: shown as it is, and kept as its file from then on.
+    if (!twice->image.isNull())
+        return QPixmap::fromImage(std::exchange(twice->image, QImage()));
     return QPixmap::fromImage(twice->decodeAgain());
+}
+
+cDecodedPicture cCardManager::twiceFace(qint16 index, cDecodedPicture decoded) const {
+    if (decoded.bytes.isEmpty())
+        return m_faces[index]; // gone from the disk since: the picture the table started with
+    return decoded;
+}
+
+QStringList cCardManager::twiceSizePaths() const {
+    if (m_devicePixelRatio > 1.0 || m_paths.isEmpty())
+        return {};
+    QStringList paths;
+    if (m_twiceBack.isNull())
+        paths << m_paths.value(0);
+    for (const auto& [index, face] : m_recent)
+        if (!m_twiceFaces[index] && !m_faces[index].bytes.isEmpty())
+            paths << m_paths.value(index + 1);
+    return paths;
+}
+
+void cCardManager::takeTwiceSize(cPictureDecoder& decoder) {
+    if (m_paths.isEmpty())
+        return;
+    if (m_twiceBack.isNull() && decoder.finished(m_paths.value(0))) {
+        const QImage back = decoder.take(m_paths.value(0)).image;
+        m_twiceBack = back.isNull() ? m_back : QPixmap::fromImage(back);
+    }
+    for (qint16 index = 0; index < kDeckSize; ++index)
+        if (!m_twiceFaces[index] && decoder.finished(m_paths.value(index + 1)))
+            m_twiceFaces[index] = twiceFace(index, decoder.take(m_paths.value(index + 1)));
 }
 
 QPixmap cCardManager::getBack() const {

@@ -66,11 +66,21 @@ public:
     // above 1 has the double-size set already. True when the pictures
     // handed out change.
     bool setTwiceSize(bool twice);
+    // The double-size pictures the table shows first once it switches (the
+    // back and the faces shown last), for a worker to decode ahead of the
+    // switch; empty on a screen above 1.
+    QStringList twiceSizePaths() const;
+    // Keeps every picture of the double-size set that `decoder` has decoded
+    // (at double size) and this manager does not hold yet.
+    void takeTwiceSize(cPictureDecoder& decoder);
 
 private:
     // Whether pictures now come from the double-size set read on demand.
     bool readsTwice() const { return m_twice && m_devicePixelRatio <= 1.0; }
     QPixmap decodedFace(qint16 index) const;
+    // Face `index` of the double-size set as `decoded` gives it, or the
+    // picture the table started with where that sibling is gone.
+    cDecodedPicture twiceFace(qint16 index, cDecodedPicture decoded) const;
 
     QString m_cardsFolder;
     qreal m_devicePixelRatio;

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -66,7 +67,7 @@ const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
-// How often a zoomed table looks whether its double-size picture is ready.
+// How often a zoomed table looks whether its double-size pictures are ready.
 constexpr int kTwicePollMs = 15;
 // The table's moment a button was pressed in (see handleClick).
 constexpr char kPressedAt[] = "lirPressedAt";
@@ -147,12 +148,7 @@ bool MainWindow::setZoom(qreal factor) {
         return true;
     if (!m_layout.apply(*this, factor))
         return false;
-    const bool twice = LabelPicture::twiceSizeAt(factor, devicePixelRatioF());
-    if (m_cardManager && m_cardManager->setTwiceSize(twice))
-        takeCardPictures();
-    for (QLabel* label : findChildren<QLabel*>())
-        LabelPicture::redraw(label, factor, twice);
-    update();
+    showZoomedPictures();
     // A banner shown keeps its own size, a little taller than its box.
     if (!m_resultBanner.isNull())
         m_hand1Results->resize(m_layout.resultBannerSize());
@@ -378,30 +374,70 @@ void MainWindow::paintEvent(QPaintEvent*) {
     // Larger than designed, the double-size table keeps the felt's print
     // sharp; it is drawn scaled only where the window is painted, so a
     // resize costs a frame, not a rescale.
-    const bool twice =
-        LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()) && takeTwiceTablePicture();
+    const bool twice = LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()) && m_twiceSetTaken;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), twice ? m_twiceBackground : m_background);
 }
 
-bool MainWindow::takeTwiceTablePicture() {
-    if (m_twiceTableTaken)
-        return !m_twiceBackground.isNull();
-    // Read at the first zoom above 100 %, on a worker: decoding it takes
-    // several frames, which the 1x table fills in meanwhile.
-    if (!m_twiceTablePicture)
-        m_twiceTablePicture = std::make_unique<cPictureDecoder>(QStringList{kTablePicture}, 2.0, 1);
-    if (!m_twiceTablePicture->finished(kTablePicture)) {
-        QTimer::singleShot(kTwicePollMs, this, qOverload<>(&QWidget::update));
+void MainWindow::showZoomedPictures() {
+    const qreal factor = zoom();
+    const bool twice = LabelPicture::twiceSizeAt(factor, devicePixelRatioF()) && takeTwiceSet();
+    if (m_cardManager && m_cardManager->setTwiceSize(twice))
+        takeCardPictures();
+    for (QLabel* label : findChildren<QLabel*>())
+        LabelPicture::redraw(label, factor, twice);
+    update();
+}
+
+bool MainWindow::takeTwiceSet() {
+    if (m_twiceSetTaken)
+        return true;
+    // Read at the first zoom above 100 %, on a worker: decoding it and
+    // faulting in its memory would take the first step of a drag well past
+    // a frame, and the 1x pictures fill in meanwhile.
+    if (!m_twiceSet) {
+        m_twiceSetPaths = {kTablePicture};
+        if (m_cardManager)
+            m_twiceSetPaths += m_cardManager->twiceSizePaths();
+        for (const QLabel* label : findChildren<QLabel*>()) {
+            const QString resource = LabelPicture::builtInResource(label);
+            if (!resource.isEmpty() && !m_twiceSetPaths.contains(resource))
+                m_twiceSetPaths << resource;
+        }
+        m_twiceSet = std::make_unique<cPictureDecoder>(m_twiceSetPaths, 2.0, 1);
+    }
+    for (const QString& path : std::as_const(m_twiceSetPaths)) {
+        if (m_twiceSet->finished(path))
+            continue;
+        if (!m_twicePolling) {
+            m_twicePolling = true;
+            QTimer::singleShot(kTwicePollMs, this, [this] {
+                m_twicePolling = false;
+                if (LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()))
+                    showZoomedPictures();
+            });
+        }
         return false;
     }
     // Kept as decoded, four bytes a pixel: scaled from that format the
     // painter takes its fast path, which three bytes a pixel would cost it.
-    m_twiceBackground = m_twiceTablePicture->take(kTablePicture).image;
+    m_twiceBackground = m_twiceSet->take(kTablePicture).image;
     m_twiceBackground.convertTo(QImage::Format_RGB32);
-    m_twiceTablePicture.reset();
-    m_twiceTableTaken = true;
-    return !m_twiceBackground.isNull();
+    if (m_cardManager)
+        m_cardManager->takeTwiceSize(*m_twiceSet);
+    QHash<QString, QPixmap> builtIn;
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QString resource = LabelPicture::builtInResource(label);
+        if (resource.isEmpty() || !m_twiceSetPaths.contains(resource))
+            continue;
+        if (!builtIn.contains(resource))
+            builtIn.insert(resource, QPixmap::fromImage(m_twiceSet->take(resource).image));
+        LabelPicture::keepTwice(label, builtIn.value(resource));
+    }
+    m_twiceSet.reset();
+    m_twiceSetPaths.clear();
+    m_twiceSetTaken = true;
+    return true;
 }
 
 void MainWindow::Form_Load() {
@@ -419,7 +455,8 @@ void MainWindow::Form_Load() {
         m_cardManager = std::make_unique<cCardManager>(cardsFolder(), devicePixelRatioF());
         missingPicture = m_cardManager->init(m_table.deck(), m_pictures.get());
         // The window may have been zoomed before the start-up.
-        m_cardManager->setTwiceSize(LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()));
+        m_cardManager->setTwiceSize(LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()) &&
+                                    takeTwiceSet());
         m_cardBack = m_cardManager->getBack();
 
         if (start.startupFailure) // a stored balance or level that cannot be used

@@ -94,8 +94,14 @@ private:
     void handleClick(QWidget* control, void (MainWindow::*handler)());
     void startupFailed(const cBankrollStart& start, const QString& message);
     void takeTablePicture();
-    // The double-size table once a worker has decoded it; false until then.
-    bool takeTwiceTablePicture();
+    // The double-size set (the table, the card back and the faces shown, the
+    // built-in pictures) once a worker has decoded it, which the first call
+    // starts; false until then, and the pictures are shown again as soon as
+    // it is ready.
+    bool takeTwiceSet();
+    // Every picture at the table's zoom, from the double-size set where the
+    // zoom asks for it and the set is ready.
+    void showZoomedPictures();
 
     void showState();
     void showBalance();
@@ -126,13 +132,15 @@ private:
     // the table while it is being shown; gone once they have been taken.
     std::unique_ptr<cPictureDecoder> m_pictures;
     std::unique_ptr<cPictureDecoder> m_tablePicture;
-    std::unique_ptr<cPictureDecoder> m_twiceTablePicture;
+    std::unique_ptr<cPictureDecoder> m_twiceSet;
+    QStringList m_twiceSetPaths;
+    bool m_twicePolling = false;
     bool m_tableTaken = false;
     QPixmap m_cardBack;
     std::unique_ptr<cCardManager> m_cardManager;
     QImage m_background;
     QImage m_twiceBackground; // read at the first zoom above 100 %
-    bool m_twiceTableTaken = false;
+    bool m_twiceSetTaken = false;
     int m_storedZoomPercent = 100;
     QPixmap m_resultBanner;
     bool m_handling = false;
