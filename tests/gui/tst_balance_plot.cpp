@@ -101,6 +101,29 @@ private slots:
                  colourText(cBalancePlot::kBalanceColour));
     }
 
+    // However narrow the plot, every legend entry shows whole, none over
+    // another or over the data: the band's key was cut off beside the
+    // Statistics window's other plot.
+    void theLegendShowsWholeAtEveryWidth_data() {
+        QTest::addColumn<QSize>("size");
+        for (const int width : {420, 440, 500, 600, 760, 1600})
+            QTest::addRow("%d wide", width) << QSize(width, 380);
+    }
+    void theLegendShowsWholeAtEveryWidth() {
+        QFETCH(QSize, size);
+        cBalancePlot plot;
+        plot.setPoints(fallingHistory());
+        const std::vector<QRectF> places = plot.legendPlaces(size);
+        QCOMPARE(places.size(), std::size_t(4));
+        const QRectF picture(QPointF(0, 0), size);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            QVERIFY2(picture.contains(places[i]), qPrintable(QString::number(i)));
+            QVERIFY(places[i].bottom() < plot.plotArea(size).top());
+            for (std::size_t j = 0; j < i; ++j)
+                QVERIFY(!places[i].intersects(places[j]));
+        }
+    }
+
     void withoutHandsItSaysSo() {
         cBalancePlot plot;
         const QSize size(500, 300);

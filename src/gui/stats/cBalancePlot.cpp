@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -66,6 +67,41 @@ QPolygonF trace(const cBalancePoints& points, double width, Map map, Value value
     flush();
     return out;
 }
+struct cLegendEntry {
+    QString text;
+    QRgb colour;
+    int kind; // 0 line, 1 dashed line, 2 area
+};
+
+const std::array<cLegendEntry, 4>& legendEntries() {
+    static const std::array<cLegendEntry, 4> entries{
+        {{QStringLiteral("Balance"), cBalancePlot::kBalanceColour, 0},
+         {QStringLiteral("Perfect play, same cards"), cBalancePlot::kPerfectColour, 0},
+         {QStringLiteral("Expected"), cBalancePlot::kExpectedColour, 1},
+         {QStringLiteral("\u00B12\u03C3"), cBalancePlot::kBandColour, 2}}};
+    return entries;
+}
+
+constexpr double kSwatchWidth = 22;
+
+// Each legend entry's place, its swatch and text, in rows from `left`: an
+// entry that would pass `right` starts a new row, so a narrow plot shows
+// every entry whole.
+std::vector<QRectF> layoutLegend(const QFontMetricsF& fm, double left, double right) {
+    std::vector<QRectF> places;
+    double x = left;
+    double y = kGap;
+    for (const cLegendEntry& e : legendEntries()) {
+        const double width = kSwatchWidth + kGap + fm.horizontalAdvance(e.text) + 2;
+        if (x > left && x + width > right) {
+            x = left;
+            y += fm.height() + kGap;
+        }
+        places.emplace_back(x, y, width, fm.height());
+        x += width - 2 + 3 * kGap;
+    }
+    return places;
+}
 } // namespace
 
 cBalancePlot::cBalancePlot(QWidget* parent) : QWidget(parent) {
@@ -120,7 +156,8 @@ cBalancePlot::cScale cBalancePlot::scale(QSize size) const {
     low -= pad;
     high += pad;
 
-    const double top = fm.height() + 2 * kGap;        // the legend
+    // The legend's rows, laid out across the whole width.
+    const double top = layoutLegend(fm, kGap, size.width() - kGap).back().bottom() + kGap;
     const double bottom = 2 * fm.height() + 3 * kGap; // tick labels and "Hands"
     const double height = std::max(1.0, size.height() - top - bottom);
     s.yStep = niceStep((high - low) / std::max(2.0, height / 45));
@@ -134,6 +171,20 @@ cBalancePlot::cScale cBalancePlot::scale(QSize size) const {
     s.area = QRectF(left, top, std::max(1.0, size.width() - left - right), height);
     s.xStep = niceStep(s.handMax / std::max(2.0, s.area.width() / 90));
     return s;
+}
+
+std::vector<QRectF> cBalancePlot::legendPlaces(QSize size) const {
+    const QFontMetricsF fm(font());
+    const double right = size.width() - kGap;
+    std::vector<QRectF> places = layoutLegend(fm, kGap, right);
+    // One row starts over the data, or as near it as the width allows.
+    if (places.front().top() == places.back().top()) {
+        const double shift =
+            std::max(0.0, std::min(scale(size).area.left(), right - places.back().right()) - kGap);
+        for (QRectF& place : places)
+            place.translate(shift, 0);
+    }
+    return places;
 }
 
 QRectF cBalancePlot::plotArea(QSize size) const {
@@ -240,20 +291,13 @@ void cBalancePlot::paint(QPainter& painter, QSize size) const {
                      QStringLiteral("Credits"));
     painter.restore();
 
-    // The legend, in a row above the data so that it never hides any.
-    struct Entry {
-        QString text;
-        QRgb colour;
-        int kind; // 0 line, 1 dashed line, 2 area
-    };
-    const Entry entries[] = {{QStringLiteral("Balance"), kBalanceColour, 0},
-                             {QStringLiteral("Perfect play, same cards"), kPerfectColour, 0},
-                             {QStringLiteral("Expected"), kExpectedColour, 1},
-                             {QStringLiteral("\u00B12\u03C3"), kBandColour, 2}};
-    double x = area.left();
-    const double y = kGap + fm.height() / 2;
-    for (const Entry& e : entries) {
-        const QRectF swatch(x, y - 5, 22, 10);
+    // The legend, above the data so that it never hides any.
+    const std::vector<QRectF> places = legendPlaces(size);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const cLegendEntry& e = legendEntries()[k];
+        const QRectF& place = places[k];
+        const double y = place.center().y();
+        const QRectF swatch(place.left(), y - 5, kSwatchWidth, 10);
         if (e.kind == 2) {
             painter.fillRect(swatch, QColor::fromRgb(e.colour));
         } else {
@@ -261,11 +305,8 @@ void cBalancePlot::paint(QPainter& painter, QSize size) const {
                 QPen(QColor::fromRgb(e.colour), 2, e.kind == 1 ? Qt::DashLine : Qt::SolidLine));
             painter.drawLine(QPointF(swatch.left(), y), QPointF(swatch.right(), y));
         }
-        x = swatch.right() + kGap;
         painter.setPen(QColor::fromRgb(kTextColour));
-        const double w = fm.horizontalAdvance(e.text);
-        painter.drawText(QRectF(x, kGap, w + 2, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         e.text);
-        x += w + 3 * kGap;
+        painter.drawText(place.adjusted(kSwatchWidth + kGap, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, e.text);
     }
 }

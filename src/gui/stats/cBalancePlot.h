@@ -39,6 +39,8 @@ public:
     // Where the data area lies in a picture of that size, and where a value
     // lands (for tests and for anyone placing marks on the plot).
     QRectF plotArea(QSize size) const;
+    // Where each legend entry (its swatch and text) is drawn in such a picture.
+    std::vector<QRectF> legendPlaces(QSize size) const;
     QPointF position(QSize size, double hand, double credits) const;
 
     QSize sizeHint() const override { return {760, 380}; }
