@@ -127,9 +127,7 @@ cBalancePoints cBalancePlot::shown() const {
 }
 
 std::vector<cBalancePoint> cBalancePlot::points() const {
-    std::vector<cBalancePoint> points;
-    shown().forEach([&points](const cBalancePoint& p) { points.push_back(p); });
-    return points;
+    return shown().toVector();
 }
 
 QPointF cBalancePlot::cScale::map(double hand, double credits) const {
@@ -174,13 +172,17 @@ cBalancePlot::cScale cBalancePlot::scale(QSize size) const {
 }
 
 std::vector<QRectF> cBalancePlot::legendPlaces(QSize size) const {
+    return legendPlaces(size, scale(size).area.left());
+}
+
+std::vector<QRectF> cBalancePlot::legendPlaces(QSize size, double dataLeft) const {
     const QFontMetricsF fm(font());
     const double right = size.width() - kGap;
     std::vector<QRectF> places = layoutLegend(fm, kGap, right);
     // One row starts over the data, or as near it as the width allows.
     if (places.front().top() == places.back().top()) {
         const double shift =
-            std::max(0.0, std::min(scale(size).area.left(), right - places.back().right()) - kGap);
+            std::max(0.0, std::min(dataLeft, right - places.back().right()) - kGap);
         for (QRectF& place : places)
             place.translate(shift, 0);
     }
@@ -292,7 +294,9 @@ void cBalancePlot::paint(QPainter& painter, QSize size) const {
     painter.restore();
 
     // The legend, above the data so that it never hides any.
-    const std::vector<QRectF> places = legendPlaces(size);
+    // Placed from the scale already worked out: working it out again would
+    // read every point once more.
+    const std::vector<QRectF> places = legendPlaces(size, area.left());
     for (std::size_t k = 0; k < places.size(); ++k) {
         const cLegendEntry& e = legendEntries()[k];
         const QRectF& place = places[k];

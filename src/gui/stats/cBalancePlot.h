@@ -62,6 +62,7 @@ private:
     cScale scale(QSize size) const;
     void paint(QPainter& painter, QSize size) const;
     cBalancePoints shown() const;
+    std::vector<QRectF> legendPlaces(QSize size, double dataLeft) const;
 
     std::vector<cBalancePoint> m_own;
     const cHistoryDigest* m_digest = nullptr;

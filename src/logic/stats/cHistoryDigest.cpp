@@ -178,8 +178,5 @@ std::array<cHandNameCount, kHandRankCount> cHistoryDigest::handNames() const {
 }
 
 std::vector<cBalancePoint> cHistoryDigest::balancePoints() const {
-    std::vector<cBalancePoint> points;
-    points.reserve(m_kept.size() + m_open.size());
-    balanceView().forEach([&points](const cBalancePoint& p) { points.push_back(p); });
-    return points;
+    return balanceView().toVector();
 }

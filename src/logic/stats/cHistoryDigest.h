@@ -23,6 +23,13 @@ struct cBalancePoints {
         for (const cBalancePoint& p : second)
             f(p);
     }
+    std::vector<cBalancePoint> toVector() const {
+        std::vector<cBalancePoint> points;
+        points.reserve(size());
+        points.insert(points.end(), first.begin(), first.end());
+        points.insert(points.end(), second.begin(), second.end());
+        return points;
+    }
 };
 
 // What the Statistics and Review windows show of a stretch of history, summed
