@@ -374,7 +374,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
     // Larger than designed, the double-size table keeps the felt's print
     // sharp; it is drawn scaled only where the window is painted, so a
     // resize costs a frame, not a rescale.
-    const bool twice = LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()) && m_twiceSetTaken;
+    const bool twice = LabelPicture::twiceSizeAt(zoom(), devicePixelRatioF()) && m_twiceSetTaken &&
+                       !m_twiceBackground.isNull();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), twice ? m_twiceBackground : m_background);
 }
