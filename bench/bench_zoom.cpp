@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
     cScriptedDialogs dialogs;
     auto* table = new MainWindow(cTableServices{random, settings, sound, pause, messenger, dialogs,
                                                 QStringLiteral(LIR_RUN_DIR), data.path()});
-    frmTableWindow window(*table, settings, 100); // takes the table as its child
+    frmTableWindow window(table, settings, 100);
     table->Form_Load();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window) || !messenger.m_messages.isEmpty()) {

@@ -27,7 +27,7 @@ struct Window {
     cNoPause pause;
     cRecordingMessenger messenger;
     cScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> table;
+    MainWindow* table = nullptr; // the window's
     std::unique_ptr<frmTableWindow> window;
 
     explicit Window(int storedPercent = 0, bool shown = true) {
@@ -37,26 +37,22 @@ struct Window {
         writeCardsFixture(dir.path(), names);
         if (storedPercent)
             cZoom::store(settings, storedPercent);
-        table = std::make_unique<MainWindow>(cTableServices{random,
-                                                            settings,
-                                                            output,
-                                                            pause,
-                                                            messenger,
-                                                            dialogs,
-                                                            dir.path(),
-                                                            dir.filePath(QStringLiteral("data")),
-                                                            {}});
-        window = std::make_unique<frmTableWindow>(*table, settings, table->storedZoomPercent());
+        table = new MainWindow(cTableServices{random,
+                                              settings,
+                                              output,
+                                              pause,
+                                              messenger,
+                                              dialogs,
+                                              dir.path(),
+                                              dir.filePath(QStringLiteral("data")),
+                                              {}});
+        window = std::make_unique<frmTableWindow>(table, settings, table->storedZoomPercent());
         table->Form_Load();
         if (!shown)
             return;
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the window never showed");
-    }
-    ~Window() {
-        window.reset(); // it holds the table as a child: let it go first
-        table.release();
     }
     QWidget* control(const char* name) const {
         return table->findChild<QWidget*>(QLatin1String(name));

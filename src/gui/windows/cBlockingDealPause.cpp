@@ -8,7 +8,7 @@
 
 void cBlockingDealPause::pause(int milliseconds) {
     QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
+    while (!deadline.hasExpired() && !m_stopped) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 0, 10)));
     }

@@ -33,12 +33,12 @@ private:
 };
 } // namespace
 
-frmTableWindow::frmTableWindow(MainWindow& table, cSettingsStore& settings, int zoomPercent,
+frmTableWindow::frmTableWindow(MainWindow* table, cSettingsStore& settings, int zoomPercent,
                                QWidget* parent)
-    : QMainWindow(parent), m_table(table), m_settings(settings), m_percent(zoomPercent) {
+    : QMainWindow(parent), m_table(*table), m_settings(settings), m_percent(zoomPercent) {
     setObjectName(QStringLiteral("frmTableWindow"));
-    setWindowTitle(table.windowTitle());
-    setWindowIcon(table.windowIcon());
+    setWindowTitle(table->windowTitle());
+    setWindowIcon(table->windowIcon());
     m_resizeMemory = new cResizeMemory(this);
     m_felt = new cFelt([this] { fitTable(); }, this);
     setCentralWidget(m_felt);

@@ -19,8 +19,9 @@ class cSettingsStore;
 class frmTableWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // Takes the table as its own: it is deleted with this window.
     // zoomPercent: the step to open at, made smaller when the screen is.
-    frmTableWindow(MainWindow& table, cSettingsStore& settings, int zoomPercent,
+    frmTableWindow(MainWindow* table, cSettingsStore& settings, int zoomPercent,
                    QWidget* parent = nullptr);
 
     MainWindow& table() const { return m_table; }
