@@ -201,22 +201,35 @@ private slots:
     }
 
     // A table that could not listen anywhere says why in its lock, and a
-    // later start repeats that at once instead of knocking in vain.
+    // later start repeats that instead of knocking in vain.
+    void aTableThatCannotBeReachedSaysWhy_data() {
+        QTest::addColumn<bool>("longPath");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("something else at the socket's place") << false << "taken by something else";
+        QTest::newRow("a path too long for a socket") << true << "too long for a socket";
+    }
     void aTableThatCannotBeReachedSaysWhy() {
-        cSingleTable probe(m_settings, m_data, m_runtime);
-        QCOMPARE(probe.claim(), cSingleTable::Claim::Held);
-        const QString name = QFileInfo(probe.socketPath()).fileName();
-        probe.release();
-        QVERIFY(QDir().mkpath(QDir(m_runtime).filePath(name)));
-        QVERIFY(QDir().mkpath(QDir(m_settings).filePath(name)));
-
-        cSingleTable table(m_settings, m_data, m_runtime);
+        QFETCH(bool, longPath);
+        QFETCH(QString, said);
+        QString settings = m_settings;
+        QString runtime = m_runtime;
+        if (longPath) {
+            settings = QDir(m_dir->path()).filePath(QString(120, QLatin1Char('s')));
+            runtime.clear();
+        } else {
+            cSingleTable probe(settings, m_data, runtime);
+            QCOMPARE(probe.claim(), cSingleTable::Claim::Held);
+            const QString name = QFileInfo(probe.socketPath()).fileName();
+            probe.release();
+            QVERIFY(QDir().mkpath(QDir(runtime).filePath(name)));
+            QVERIFY(QDir().mkpath(QDir(settings).filePath(name)));
+        }
+        cSingleTable table(settings, m_data, runtime);
         QCOMPARE(table.claim(), cSingleTable::Claim::Held);
         QVERIFY(table.socketPath().isEmpty());
-        cSingleTable later(m_settings, m_data, m_runtime);
+        cSingleTable later(settings, m_data, runtime);
         QCOMPARE(later.claim(), cSingleTable::Claim::OpenElsewhere);
-        QVERIFY2(later.errorString().contains(QStringLiteral("taken by something else")),
-                 qPrintable(later.errorString()));
+        QVERIFY2(later.errorString().contains(said), qPrintable(later.errorString()));
     }
 
     // However fast later starts knock, the table comes to the front at most

@@ -155,6 +155,9 @@ QProcessEnvironment cDesk::environment() const {
         environment.insert(QStringLiteral("PULSE_SERVER"),
                            QStringLiteral("unix:/nonexistent/lir-no-server"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+    // No session bus: the library would otherwise fork a helper to start one
+    // for this display, which a sanitizer's allocator can deadlock in.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lir.table.debug=true"));
     return environment;
 }

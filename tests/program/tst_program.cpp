@@ -6,6 +6,7 @@
 // guard's files.
 #include "GuiTestSupport.h"
 #include "cDesk.h"
+#include "cSessionManager.h"
 #include "session/cSingleTable.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ enum class Way {
     Terminate,
     Interrupt,
     HangUp,
+    SessionEnds,
     DisplayEnds
 };
 } // namespace
@@ -128,7 +130,8 @@ private slots:
         QTest::newRow("SIGTERM") << Way::Terminate << false;
         QTest::newRow("SIGINT, Ctrl+C in the terminal") << Way::Interrupt << false;
         QTest::newRow("SIGHUP, the terminal closed") << Way::HangUp << false;
-        QTest::newRow("the display's end, the session's") << Way::DisplayEnds << false;
+        QTest::newRow("the desktop session's end, a logout") << Way::SessionEnds << false;
+        QTest::newRow("the display's end") << Way::DisplayEnds << false;
     }
     void waysOut() {
         QFETCH(Way, way);
@@ -137,8 +140,17 @@ private slots:
         if (!desk.isUsable())
             QSKIP(qPrintable(desk.why()));
         cStored::setBalance(desk.configFolder(), kStoredBefore);
-        const auto game = open(desk);
+        std::unique_ptr<cSessionManager> session;
+        QProcessEnvironment environment = desk.environment();
+        if (way == Way::SessionEnds) {
+            session = std::make_unique<cSessionManager>();
+            QVERIFY2(session->isListening(), qPrintable(session->error()));
+            environment.insert(QStringLiteral("SESSION_MANAGER"), session->address());
+        }
+        const auto game = open(desk, environment);
         QVERIFY2(game->waitFor(kShown), qPrintable(game->errors()));
+        if (session)
+            QVERIFY(session->waitForClient());
         const quint64 window = desk.tableWindow(game->pid());
         QVERIFY(window);
         const std::optional<qint32> balance = playHand(desk, *game, window);
@@ -168,13 +180,15 @@ private slots:
         case Way::HangUp:
             ::kill(pid_t(game->pid()), SIGHUP);
             break;
+        case Way::SessionEnds:
+            QVERIFY(session->endSession());
+            break;
         case Way::DisplayEnds:
             desk.endDisplay();
             break;
         }
         QVERIFY2(game->finish(), "the game did not end");
-        QVERIFY2(game->exitedNormally(), qPrintable(game->errors()));
-        QCOMPARE(game->exitCode(), 0);
+        QVERIFY2(game->exitedNormally() && game->exitCode() == 0, qPrintable(game->errors()));
         QCOMPARE(game->errorsBesidesLog(),
                  way == Way::DisplayEnds
                      ? QStringLiteral("The display closed, so the table closed without saving.")
@@ -231,8 +245,7 @@ private slots:
         QVERIFY2(table->waitFor(kShown), qPrintable(table->errors()));
         const auto again = open(desk, second);
         QVERIFY2(again->finish(), "the second start did not end");
-        QVERIFY(again->exitedNormally());
-        QCOMPARE(again->exitCode(), 0);
+        QVERIFY2(again->exitedNormally() && again->exitCode() == 0, qPrintable(again->errors()));
         QCOMPARE(again->errorsBesidesLog(), QStringLiteral("The table is open already."));
         QVERIFY(!again->errors().contains(QLatin1String("lir.table: shown")));
         QVERIFY2(table->waitFor(QStringLiteral("^lir\\.table: brought to the front$")),
@@ -244,7 +257,7 @@ private slots:
 
         ::kill(pid_t(table->pid()), SIGTERM);
         QVERIFY(table->finish());
-        QCOMPARE(table->exitCode(), 0);
+        QVERIFY2(table->exitedNormally() && table->exitCode() == 0, qPrintable(table->errors()));
         QCOMPARE(table->errorsBesidesLog(), QString());
     }
 
