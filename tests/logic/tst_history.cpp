@@ -386,6 +386,30 @@ private slots:
         QVERIFY(history.errorString().isEmpty());
     }
 
+    // A long file still being counted when another copy of the game moves
+    // it away: its count is of the older file now, and must not make the new
+    // one look full, or the next hand would move the new file over it.
+    void aCountOfAFileMovedAwayIsDropped() {
+        QTemporaryDir data, settings;
+        const int inFile = 40000; // about 1.6 MB
+        writeMaxHands(settings.path(), QString::number(inFile));
+        const std::vector<cHandRecord> hands = numberedHands(3);
+        QByteArray lines = cHistoryFormat::headerLine();
+        for (int i = 0; i < inFile; ++i)
+            lines += cHistoryFormat::handLine(hands[0]);
+        cHistory history(data.path(), settings.path());
+        writeFile(history.filePath(), lines);
+        history.recordReset(500); // no hand: the count is not taken in
+        QVERIFY(history.isCounting());
+        QVERIFY(QFile::rename(history.filePath(), history.olderFilePath()));
+        history.recordReset(600);
+        QVERIFY(!history.isCounting());
+        history.record(hands[1]);
+        history.record(hands[2]);
+        QCOMPARE(handNumbers(history.filePath()), (std::vector<qint64>{1, 2}));
+        QCOMPARE(readFile(history.olderFilePath()).entries.size(), std::size_t(inFile + 1));
+    }
+
     // Another copy of the game rotated the file behind this one's back:
     // this one takes up the new history.csv with its next line, rather than
     // writing on into what is now the older file, and counts the hands the

@@ -78,6 +78,9 @@ public:
     QString olderFilePath() const;
 
     qint64 maxHands() const { return m_maxHands; }
+    // Hands of a long file are being counted in the background (the cap is
+    // kept late meanwhile), or a finished count has not been taken in yet.
+    bool isCounting() const { return !m_counting.empty(); }
     // Empty while every line has been written.
     QString errorString() const { return m_error; }
 
