@@ -10,9 +10,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <csignal>
+#include <iterator>
+#include <latch>
+#include <numeric>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 Q_DECLARE_METATYPE(cHistoryFormat::Line)
 Q_DECLARE_METATYPE(cBalanceReset::Cause)
@@ -70,6 +77,33 @@ cHistoryLog readFile(const QString& path) {
     cHistoryLog log;
     cHistoryReader::readFile(path, log);
     return log;
+}
+
+// Hands of real play, told apart by their times: the n-th is stamped n
+// seconds after kFirstHand.
+const QDateTime kFirstHand(QDate(2027, 3, 1), QTime(12, 0), Qt::UTC);
+std::vector<cHandRecord> numberedHands(int n) {
+    cHistoryFixture f;
+    f.playStandard();
+    std::vector<cHandRecord> played;
+    for (const cHistoryEntry& e : f.entries())
+        if (const auto* h = std::get_if<cHandRecord>(&e))
+            played.push_back(*h);
+    std::vector<cHandRecord> hands;
+    for (int i = 0; i < n; ++i) {
+        hands.push_back(played[std::size_t(i) % played.size()]);
+        hands.back().time = kFirstHand.addSecs(i);
+    }
+    return hands;
+}
+
+// The numbers of the hands a file holds, in its order.
+std::vector<qint64> handNumbers(const QString& path) {
+    std::vector<qint64> out;
+    for (const cHistoryEntry& e : readFile(path).entries)
+        if (const auto* h = std::get_if<cHandRecord>(&e))
+            out.push_back(kFirstHand.secsTo(h->time));
+    return out;
 }
 } // namespace
 
@@ -352,26 +386,193 @@ private slots:
         QVERIFY(history.errorString().isEmpty());
     }
 
+    // A long file still being counted when another copy of the game moves
+    // it away: its count is of the older file now, and must not make the new
+    // one look full, or the next hand would move the new file over it.
+    void aCountOfAFileMovedAwayIsDropped() {
+        QTemporaryDir data, settings;
+        const int inFile = 40000; // about 1.6 MB
+        writeMaxHands(settings.path(), QString::number(inFile));
+        const std::vector<cHandRecord> hands = numberedHands(3);
+        QByteArray lines = cHistoryFormat::headerLine();
+        for (int i = 0; i < inFile; ++i)
+            lines += cHistoryFormat::handLine(hands[0]);
+        cHistory history(data.path(), settings.path());
+        writeFile(history.filePath(), lines);
+        history.recordReset(500); // no hand: the count is not taken in
+        QVERIFY(history.isCounting());
+        QVERIFY(QFile::rename(history.filePath(), history.olderFilePath()));
+        history.recordReset(600);
+        QVERIFY(!history.isCounting());
+        history.record(hands[1]);
+        history.record(hands[2]);
+        QCOMPARE(handNumbers(history.filePath()), (std::vector<qint64>{1, 2}));
+        QCOMPARE(readFile(history.olderFilePath()).entries.size(), std::size_t(inFile + 1));
+    }
+
     // Another copy of the game rotated the file behind this one's back:
-    // this one wrote on into what is now the older file, and at its cap it
-    // takes up the new history.csv rather than renaming it over that file.
+    // this one takes up the new history.csv with its next line, rather than
+    // writing on into what is now the older file, and counts the hands the
+    // other copy wrote there towards the cap.
     void aFileRotatedBehindItsBackIsTakenUpAgain() {
         QTemporaryDir data, settings;
         writeMaxHands(settings.path(), QStringLiteral("2"));
         cHistoryFixture f;
         f.playStandard();
         cHistory history(data.path(), settings.path());
+        QSignalSpy rotated(&history, &cHistory::rotated);
         history.record(f.hand(0));
         QVERIFY(QFile::rename(history.filePath(), history.olderFilePath()));
         writeFile(history.filePath(),
                   cHistoryFormat::headerLine() + cHistoryFormat::handLine(f.hand(1)));
         history.record(f.hand(2));
-        history.record(f.hand(4));
+        QCOMPARE(rotated.size(), 1);
         QCOMPARE(balances(readFile(history.olderFilePath()).entries),
-                 (std::vector<qint32>{f.hand(0).balanceAfter, f.hand(2).balanceAfter}));
+                 (std::vector<qint32>{f.hand(0).balanceAfter}));
         QCOMPARE(balances(readFile(history.filePath()).entries),
-                 (std::vector<qint32>{f.hand(1).balanceAfter, f.hand(4).balanceAfter}));
+                 (std::vector<qint32>{f.hand(1).balanceAfter, f.hand(2).balanceAfter}));
+        history.record(f.hand(4));
+        QCOMPARE(rotated.size(), 2);
+        QCOMPARE(balances(readFile(history.olderFilePath()).entries),
+                 (std::vector<qint32>{f.hand(1).balanceAfter, f.hand(2).balanceAfter}));
+        QCOMPARE(balances(readFile(history.filePath()).entries),
+                 (std::vector<qint32>{f.hand(4).balanceAfter}));
         QVERIFY(history.errorString().isEmpty());
+    }
+
+    // Two copies of the game recording into the same folder keep the cap as
+    // one copy would: history.1.csv holds the cap's worth of hands just
+    // before those in history.csv, every hand is there once and in the order
+    // recorded, whichever copy recorded it and whichever file it had open.
+    void twoWritersKeepTheCapAsOne_data() {
+        QTest::addColumn<QString>("turns"); // who records each hand: A or B
+        QTest::newRow("alternating") << QStringLiteral("ABABABABABABABABABABABAB");
+        // B rotates twice while A holds the first file open.
+        QTest::newRow("one bursts over a rotation") << QStringLiteral("AABBBBBBBBBBBBAAAAAAB");
+        // B fills the file A opened; A's next hand is past the cap.
+        QTest::newRow("the other fills the file") << QStringLiteral("AAAABABBBBAAAABBBBAB");
+        // Each copy's own count says full at the same hand.
+        QTest::newRow("both full at once") << QStringLiteral("ABABABABABAABBAABBAB");
+    }
+    void twoWritersKeepTheCapAsOne() {
+        QFETCH(QString, turns);
+        constexpr qint64 kCap = 5;
+        QTemporaryDir data, settings;
+        writeMaxHands(settings.path(), QString::number(kCap));
+        const std::vector<cHandRecord> hands = numberedHands(int(turns.size()));
+        cHistory a(data.path(), settings.path());
+        cHistory b(data.path(), settings.path());
+        for (qsizetype i = 0; i < turns.size(); ++i)
+            (turns[i] == QLatin1Char('A') ? a : b).record(hands[std::size_t(i)]);
+
+        const auto total = qint64(turns.size());
+        const qint64 inNewer = (total - 1) % kCap + 1;
+        const qint64 inOlder = std::min(kCap, total - inNewer);
+        std::vector<qint64> newer(static_cast<std::size_t>(inNewer));
+        std::vector<qint64> older(static_cast<std::size_t>(inOlder));
+        std::iota(newer.begin(), newer.end(), total - inNewer);
+        std::iota(older.begin(), older.end(), total - inNewer - inOlder);
+        QCOMPARE(handNumbers(a.olderFilePath()), older);
+        QCOMPARE(handNumbers(a.filePath()), newer);
+        QCOMPARE(a.errorString(), QString());
+        QCOMPARE(b.errorString(), QString());
+    }
+
+    // The same two copies on threads of their own, each recording as fast
+    // as it can through many rotations. Which of two hands recorded at once
+    // went first is not known, but one whose recording began after another's
+    // had ended is newer. However the hands interleave, the older file is
+    // exactly full, each copy's hands in the files are its newest, in order,
+    // none twice, and none newer than the oldest kept is missing.
+    void twoWritersAtOnceLoseNoHand() {
+        constexpr int kCap = 5;
+        constexpr int kEach = 2000;
+        QTemporaryDir data, folder;
+        cHistorySettings settings(folder.path());
+        QVERIFY(settings.setMaxHands(kCap));
+        const std::vector<cHandRecord> hands = numberedHands(2 * kEach); // even: A's, odd: B's
+        // Ticks of one clock both threads read, before and after each hand.
+        std::atomic<qint64> clock{0};
+        std::vector<qint64> began(hands.size()), ended(hands.size());
+        std::array<QString, 2> errors;
+        std::latch start(2);
+        auto writer = [&](int who) {
+            cHistory history(data.path(), settings);
+            start.arrive_and_wait();
+            for (auto i = std::size_t(who); i < hands.size(); i += 2) {
+                began[i] = clock.fetch_add(1);
+                history.record(hands[i]);
+                ended[i] = clock.fetch_add(1);
+            }
+            errors[std::size_t(who)] = history.errorString();
+        };
+        {
+            std::thread a(writer, 0);
+            std::thread b(writer, 1);
+            a.join();
+            b.join();
+        }
+        QCOMPARE(errors[0], QString());
+        QCOMPARE(errors[1], QString());
+        std::vector<qint64> kept =
+            handNumbers(QDir(data.path()).filePath(cHistory::kOlderFileName));
+        QCOMPARE(kept.size(), std::size_t(kCap));
+        const std::vector<qint64> newer =
+            handNumbers(QDir(data.path()).filePath(cHistory::kFileName));
+        QVERIFY(!newer.empty() && newer.size() <= std::size_t(kCap));
+        kept.insert(kept.end(), newer.begin(), newer.end());
+        for (const qint64 who : {0, 1}) {
+            std::vector<qint64> own;
+            std::copy_if(kept.begin(), kept.end(), std::back_inserter(own),
+                         [who](qint64 n) { return n % 2 == who; });
+            std::vector<qint64> newest(own.size());
+            for (std::size_t i = 0; i < own.size(); ++i)
+                newest[i] = 2 * kEach - 2 + who - 2 * qint64(own.size() - 1 - i);
+            QCOMPARE(own, newest);
+        }
+        const qint64 oldestKeptEnded = ended[std::size_t(kept.front())];
+        for (std::size_t i = 0; i < hands.size(); ++i)
+            if (began[i] > oldestKeptEnded)
+                QVERIFY2(std::find(kept.begin(), kept.end(), qint64(i)) != kept.end(),
+                         qPrintable(QStringLiteral("hand %1 is missing").arg(i)));
+    }
+
+    // A lock that cannot be had (what sits at history.lock is not a file the
+    // game makes) leaves the history written as it would be without one, and
+    // whatever the path points to untouched.
+    void aLockThatCannotBeHadStillRecords_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a link to a file") << QStringLiteral("link");
+        QTest::newRow("a link to nothing") << QStringLiteral("dangling");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    }
+    void aLockThatCannotBeHadStillRecords() {
+        QFETCH(QString, what);
+        QTemporaryDir data, settings;
+        writeMaxHands(settings.path(), QStringLiteral("2"));
+        const QString lock = QDir(data.path()).filePath(QStringLiteral("history.lock"));
+        const QString target = data.filePath(QStringLiteral("profile"));
+        if (what == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(lock));
+        if (what == QLatin1String("link"))
+            writeFile(target, "export PATH\n");
+        if (what == QLatin1String("link") || what == QLatin1String("dangling"))
+            QVERIFY(QFile::link(target, lock));
+        if (what == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        const std::vector<cHandRecord> hands = numberedHands(5);
+        cHistory history(data.path(), settings.path());
+        QSignalSpy failed(&history, &cHistory::failed);
+        for (const cHandRecord& hand : hands)
+            history.record(hand);
+        QCOMPARE(handNumbers(history.olderFilePath()), (std::vector<qint64>{2, 3}));
+        QCOMPARE(handNumbers(history.filePath()), (std::vector<qint64>{4}));
+        QCOMPARE(failed.size(), 0);
+        if (what == QLatin1String("link"))
+            QCOMPARE(readAll(target), QByteArray("export PATH\n"));
+        if (what == QLatin1String("dangling"))
+            QVERIFY(!QFileInfo::exists(target));
     }
 
     // A link in place of history.csv is not followed, wherever it points.

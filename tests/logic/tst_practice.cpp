@@ -11,11 +11,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::vector<qint16> cards(const QString& text) {
@@ -55,6 +58,24 @@ bool isClose(const cAdvice& advice) {
 
 QDateTime at(int minute) {
     return QDateTime(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC).addSecs(60 * minute);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers as a sitting that keeps no file gives them, a minute apart.
+std::vector<cPracticeAnswer> someAnswers(const std::shared_ptr<const cDecisionKinds>& kinds,
+                                         int count) {
+    int minute = 0;
+    cPracticeSession session(kinds, QString(), 11, [&minute] { return at(minute++); });
+    session.load();
+    for (int i = 0; i < count; ++i) {
+        session.next();
+        session.answer(i % 2 ? Decision::Ride : Decision::TakeDown, 5);
+    }
+    return session.answers();
 }
 } // namespace
 
@@ -380,6 +401,127 @@ private slots:
         QCOMPARE(after.session(), qint64(3));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("1,A,2026-12-13T10:,#cut short\n"));
+    }
+
+    // Whatever other than a file of its own sits at practice.csv, the reader
+    // and the writer both refuse it and say why, and a link's target is
+    // neither read nor written nor made.
+    void onlyAFileOfItsOwnIsReadOrWritten_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a link to a progress file") << QStringLiteral("link");
+        QTest::newRow("a link to nothing") << QStringLiteral("dangling");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    }
+    void onlyAFileOfItsOwnIsReadOrWritten() {
+        QFETCH(QString, what);
+        QTemporaryDir folder;
+        cPracticeFile file(folder.path());
+        const std::vector<cPracticeAnswer> answers = someAnswers(m_kinds, 2);
+        const QString target = folder.filePath(QStringLiteral("elsewhere.csv"));
+        const QByteArray elsewhere = cPracticeFile::answerLine(answers[0]);
+        if (what == QLatin1String("link")) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(elsewhere);
+        }
+        if (what == QLatin1String("link") || what == QLatin1String("dangling"))
+            QVERIFY(QFile::link(target, file.path()));
+        if (what == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(file.path()));
+        if (what == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file.path()).constData(), 0600), 0);
+
+        const cPracticeRecord record = file.read(*m_kinds);
+        QVERIFY(record.answers.empty());
+        QCOMPARE(
+            record.problemText(),
+            QStringLiteral("The practice progress %1 is not a regular file, so it was not read.")
+                .arg(file.path()));
+        QVERIFY(!file.append(answers[1]));
+        QCOMPARE(file.errorString(),
+                 QStringLiteral("The practice progress %1 could not be opened: it is not a regular "
+                                "file.")
+                     .arg(file.path()));
+        if (what == QLatin1String("link"))
+            QCOMPARE(readAll(target), elsewhere);
+        else
+            QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // The writer stops where the reader does: a file larger than the game
+    // reads is refused by both, an answer that would make it so is not
+    // written, and a refused file is left as it was.
+    void aFileTheGameWouldNotReadIsNotAddedTo_data() {
+        QTest::addColumn<int>("room");  // bytes the limit leaves after the file, in answer lines
+        QTest::addColumn<int>("spare"); // and bytes besides
+        QTest::newRow("larger already") << 0 << -1;
+        QTest::newRow("at the limit") << 0 << 0;
+        QTest::newRow("a byte short of room for an answer") << 1 << -1;
+        QTest::newRow("room for one answer") << 1 << 0;
+    }
+    void aFileTheGameWouldNotReadIsNotAddedTo() {
+        QFETCH(int, room);
+        QFETCH(int, spare);
+        QTemporaryDir folder;
+        const std::vector<cPracticeAnswer> answers = someAnswers(m_kinds, 4);
+        {
+            cPracticeFile file(folder.path());
+            for (std::size_t i = 0; i < 3; ++i)
+                QVERIFY(file.append(answers[i]));
+        }
+        const QString path = cPracticeFile(folder.path()).path();
+        const QByteArray before = readAll(path);
+        const qint64 limit =
+            before.size() + room * cPracticeFile::answerLine(answers[3]).size() + spare;
+        cPracticeFile file(folder.path(), limit);
+
+        const bool over = before.size() > limit;
+        const cPracticeRecord record = file.read(*m_kinds);
+        QCOMPARE(record.answers.size(), over ? std::size_t(0) : std::size_t(3));
+        QCOMPARE(record.problemText(),
+                 over ? QStringLiteral("The practice progress %1 is larger than %2 bytes, so it "
+                                       "was not read.")
+                            .arg(path)
+                            .arg(limit)
+                      : QString());
+        const bool fits = room > 0 && spare >= 0;
+        QCOMPARE(file.append(answers[3]), fits);
+        if (fits) {
+            QCOMPARE(file.read(*m_kinds).answers.size(), std::size_t(4));
+            return;
+        }
+        QVERIFY2(file.errorString().startsWith(
+                     QStringLiteral("The practice progress %1 %2 larger than the game reads (%3 "
+                                    "bytes), so answers are no longer added to it")
+                         .arg(path, over ? QStringLiteral("is") : QStringLiteral("would grow"))
+                         .arg(limit)),
+                 qPrintable(file.errorString()));
+        QCOMPARE(readAll(path), before);
+    }
+
+    // At the game's own limit (a sparse file, so nothing that large is
+    // written): the sitting keeps every answer for what the window shows,
+    // and says once that they are not added to the file.
+    void aSittingKeepsTheAnswersTheFileRefuses() {
+        QTemporaryDir folder;
+        const QString path = cPracticeFile(folder.path()).path();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(cPracticeFile::kMaxFileBytes + 1));
+        }
+        cPracticeSession session(m_kinds, folder.path(), 3);
+        session.load();
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(session.next());
+            QVERIFY(session.answer(Decision::Ride, 5));
+        }
+        QCOMPARE(session.answers().size(), std::size_t(3));
+        QCOMPARE(session.progress().answered(), qint64(3));
+        QCOMPARE(session.problems().count(QStringLiteral("so it was not read")), 1);
+        QCOMPARE(session.problems().count(QStringLiteral("so answers are no longer added")), 1);
+        QCOMPARE(QFileInfo(path).size(), cPracticeFile::kMaxFileBytes + 1);
     }
 
     // The table's mistakes are what My mistakes drills, until mastered.

@@ -92,6 +92,9 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
         QCOMPARE(::mkfifo(QFile::encodeName(at(QStringLiteral("fifo"))).constData(), 0600), 0);
         QVERIFY(QFile::link(at(QStringLiteral("fifo")), at(QStringLiteral("link to fifo"))));
+        QVERIFY(QFile::link(at(QStringLiteral("none")), at(QStringLiteral("link to nothing"))));
+        writeFile(at(QStringLiteral("folder/inside")), "in the folder\n");
+        QVERIFY(QFile::link(at(QStringLiteral("folder")), at(QStringLiteral("linked folder"))));
     }
 
     void readsWholeRegularFiles_data() {
@@ -155,6 +158,33 @@ private slots:
         QVERIFY2(error.contains(reason), qPrintable(error));
         if (!full.isEmpty())
             QVERIFY2(error.contains(full), qPrintable(error)); // says which file
+    }
+
+    // Asked not to follow a link, the reader refuses one at the path itself,
+    // whatever it points to, and still goes through linked folders on the
+    // way, as a data folder kept elsewhere may be.
+    void refusesALinkWhenAsked_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("expected"); // null: refused
+        QTest::newRow("a regular file") << "normal" << QByteArray("sixteen bytes!!\n");
+        QTest::newRow("in a linked folder")
+            << "linked folder/inside" << QByteArray("in the folder\n");
+        QTest::newRow("a link to a regular file") << "link to normal" << QByteArray();
+        QTest::newRow("a link to nothing") << "link to nothing" << QByteArray();
+    }
+    void refusesALinkWhenAsked() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, expected);
+        QString error;
+        const std::optional<QByteArray> bytes =
+            readRegularFile(at(name), kLimit, &error, FileLinks::Refuse);
+        if (!expected.isNull()) {
+            QVERIFY2(bytes, qPrintable(error));
+            QCOMPARE(*bytes, expected);
+            return;
+        }
+        QVERIFY2(!bytes, "read through a link");
+        QCOMPARE(error, at(name) + QStringLiteral(" is not a regular file"));
     }
 
     void readsResourcesUnderTheSameLimit() {

@@ -20,13 +20,20 @@ std::optional<QByteArray> refuse(QString* error, const QString& why) {
 // Non-blocking, so that opening a FIFO returns at once instead of waiting for
 // a writer; the type is then checked on the descriptor actually opened, so
 // the path cannot be swapped between check and read. -1 when refused.
-int openRegular(const QString& path, struct stat& info, QString* error) {
+int openRegular(const QString& path, struct stat& info, QString* error,
+                FileLinks links = FileLinks::Follow) {
     if (path.isEmpty()) {
         refuse(error, QStringLiteral("no file was named"));
         return -1;
     }
     const QByteArray name = QFile::encodeName(path);
-    cFileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int noFollow = links == FileLinks::Refuse ? O_NOFOLLOW : 0;
+    cFileDescriptor fd(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow));
+    if (!fd.isOpen() && noFollow && errno == ELOOP) {
+        refuse(error, QStringLiteral("%1 is not a regular file").arg(path));
+        return -1;
+    }
     if (!fd.isOpen()) {
         refuse(error, QStringLiteral("%1 cannot be opened: %2").arg(path, errnoText(errno)));
         return -1;
@@ -52,11 +59,12 @@ std::optional<QByteArray> readResource(const QString& path, qint64 maxBytes, QSt
 }
 } // namespace
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error) {
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error,
+                                          FileLinks links) {
     if (path.startsWith(QLatin1Char(':')))
         return readResource(path, maxBytes, error);
     struct stat info {};
-    cFileDescriptor fd(openRegular(path, info, error));
+    cFileDescriptor fd(openRegular(path, info, error, links));
     if (fd.get() < 0)
         return std::nullopt;
     if (info.st_size > maxBytes)

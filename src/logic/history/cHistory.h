@@ -6,8 +6,10 @@
 
 #include <QLatin1StringView>
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,9 +22,20 @@ class cHistorySettings;
 // (cHistorySettings) the file becomes history.1.csv, replacing the older one.
 //
 // Writing never stops or slows play: the file stays open, nothing is read
-// back per hand, and a failure (a full disk, a read-only folder) is announced
-// once per session with failed(); later hands are still tried and still kept
-// for this session's statistics.
+// back per hand but what another copy of the game added, and a failure (a
+// full disk, a read-only folder) is announced once per session with
+// failed(); later hands are still tried and still kept for this session's
+// statistics.
+//
+// Two copies of the game may meet on one folder (the one-table guard
+// normally keeps the second away). Each line is written, and the file
+// rotated, holding an exclusive lock on history.lock for that moment only;
+// under it a copy first takes up the file another copy made by rotating and
+// counts the hands others added since its last line. The two then keep the
+// cap together as one copy would, and the newest hands are never dropped.
+// Where the lock cannot be had (history.lock is not a file of the game's,
+// or the file system has no locks) lines are written without it, as by a
+// copy of the game alone.
 class cHistory : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +43,7 @@ public:
 
     static constexpr QLatin1StringView kFileName{"history.csv"};
     static constexpr QLatin1StringView kOlderFileName{"history.1.csv"};
+    static constexpr QLatin1StringView kLockFileName{"history.lock"};
 
     // dataFolder: where the history lives (the game passes its AppDataLocation;
     // it is made when the first line is written). settingsFolder: where
@@ -64,6 +78,9 @@ public:
     QString olderFilePath() const;
 
     qint64 maxHands() const { return m_maxHands; }
+    // Hands of a long file are being counted in the background (the cap is
+    // kept late meanwhile), or a finished count has not been taken in yet.
+    bool isCounting() const { return !m_counting.empty(); }
     // Empty while every line has been written.
     QString errorString() const { return m_error; }
 
@@ -73,21 +90,35 @@ signals:
     // The first failure of the session, as a sentence for the player.
     void failed(const QString& message);
     // history.csv became history.1.csv, by this copy of the game or another:
-    // the files no longer hold what was in the older one. Sent while a hand
-    // is being recorded, before it is written.
+    // the files no longer hold what was in the older one. Sent while an
+    // entry is being recorded, once it is written and before recorded().
     void rotated();
 
 private:
     void append(const cHistoryEntry& entry);
+    // Writes the entry, rotating the files first when they are full; true
+    // when they were rotated, by this copy or another.
+    bool writeEntry(const cHistoryEntry& entry);
+    // Takes the lock on history.lock; the descriptor held, or -1 without it.
+    int lockFiles();
+    QString lockFilePath() const;
     bool openFile();
-    // Counts the hands of a long file in the background; false when it
-    // cannot be read.
-    bool countLater(int fd, qint64 size, bool& endsInNewline);
-    // Takes a count the background has finished; false while one runs.
+    // Counts the hands in bytes from..to of the open file, a long stretch in
+    // the background, and learns whether its last line is whole; false when
+    // it cannot be read.
+    bool count(qint64 from, qint64 to);
+    bool countLater(qint64 from, qint64 to, bool& endsInNewline);
+    // Takes the counts the background has finished; false while one runs.
     bool counted();
+    // Stops the counts that still run; their hands are no longer wanted.
+    void dropCounts();
+    // Counts what other copies of the game appended since this one last
+    // knew the file's size.
+    void catchUp();
     // The open file is the one named history.csv.
     bool stillTheFile() const;
-    void rotate();
+    // True when the file was moved to the older one's name.
+    bool rotate();
     void closeFile();
     void fail(const QString& message);
 
@@ -96,12 +127,20 @@ private:
     qint64 m_maxHands;
     std::vector<cHistoryEntry> m_session;
     cFileDescriptor m_fd;
+    cFileDescriptor m_lock;
     qint64 m_handsInFile = 0;
-    // Hands in the file as it was opened, while they are being counted.
-    std::future<qint64> m_counting;
+    // The file's size as far as its hands are counted in m_handsInFile or by
+    // m_counting: more is what another copy of the game added.
+    qint64 m_knownSize = 0;
+    // Hands in stretches of the file too long to count at once, while they
+    // are being counted; set m_stopCounting to have them given up.
+    std::vector<std::future<qint64>> m_counting;
+    std::shared_ptr<std::atomic<bool>> m_stopCounting = std::make_shared<std::atomic<bool>>(false);
     // The file ends in a line cut short (by a kill, or a write that stopped
     // half-way): the next write first closes it with the format's mark.
     bool m_lineOpen = false;
     bool m_reported = false;
     QString m_error;
+    // The first failure, announced once the lock is let go.
+    QString m_unannounced;
 };

@@ -72,7 +72,8 @@ QString cPracticeRecord::problemText() const {
     return parts.join(QLatin1Char(' '));
 }
 
-cPracticeFile::cPracticeFile(QString folder) : m_folder(std::move(folder)) {}
+cPracticeFile::cPracticeFile(QString folder, qint64 maxBytes)
+    : m_folder(std::move(folder)), m_maxBytes(maxBytes) {}
 
 cPracticeFile::~cPracticeFile() {
     if (m_fd >= 0)
@@ -192,7 +193,10 @@ void cPracticeFile::parse(QByteArrayView data, const cDecisionKinds& kinds,
 cPracticeRecord cPracticeFile::read(const cDecisionKinds& kinds) const {
     cPracticeRecord record;
     QString why;
-    if (const std::optional<QByteArray> data = readRegularFile(path(), kMaxFileBytes, &why)) {
+    // Not through a link, which the writer refuses too: the progress read
+    // is the progress written to.
+    if (const std::optional<QByteArray> data =
+            readRegularFile(path(), m_maxBytes, &why, FileLinks::Refuse)) {
         parse(*data, kinds, record);
     } else {
         const QFileInfo info(path());
@@ -218,10 +222,10 @@ bool cPracticeFile::open() {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        m_error =
-            QStringLiteral("The practice progress %1 could not be opened: %2.")
-                .arg(path(), fd >= 0 || error == ELOOP ? QStringLiteral("it is not a regular file")
-                                                       : systemError(error));
+        m_error = QStringLiteral("The practice progress %1 could not be opened: %2.")
+                      .arg(path(), fd >= 0 || error == ELOOP || error == EISDIR
+                                       ? QStringLiteral("it is not a regular file")
+                                       : systemError(error));
         return false;
     }
     m_fd = fd;
@@ -243,6 +247,18 @@ bool cPracticeFile::append(const cPracticeAnswer& answer) {
     QByteArray line = answerLine(answer);
     if (m_lineOpen)
         line.prepend(kCutShortMark.toByteArray());
+    // The reader refuses a file past its limit whole: an answer that took
+    // the file there would hide every answer before it from the next sitting.
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0 && qint64(info.st_size) + line.size() > m_maxBytes) {
+        m_error =
+            QStringLiteral("The practice progress %1 %2 larger than the game reads (%3 bytes), "
+                           "so answers are no longer added to it; the file is left as it is.")
+                .arg(path(), qint64(info.st_size) > m_maxBytes ? QStringLiteral("is")
+                                                               : QStringLiteral("would grow"))
+                .arg(m_maxBytes);
+        return false;
+    }
     ssize_t written;
     do {
         written = ::write(m_fd, line.constData(), std::size_t(line.size()));

@@ -61,13 +61,15 @@ public:
     static constexpr QLatin1StringView kFileName{"practice.csv"};
     static constexpr int kVersion = 1;
     static constexpr int kFields = 13;
-    // A line is under 64 bytes: a million answers stay far below this.
+    // The most that is read, and so the most that is written: a line is
+    // under 64 bytes, and a million answers stay far below this.
     static constexpr qint64 kMaxFileBytes = 128ll * 1024 * 1024;
 
     enum class Line : quint8 { Answer, Comment, Corrupt, NewerVersion, CutShort };
 
     // folder: the game's data folder; made with the first line written.
-    explicit cPracticeFile(QString folder);
+    // maxBytes: what is read and written at most; tests lower it.
+    explicit cPracticeFile(QString folder, qint64 maxBytes = kMaxFileBytes);
     ~cPracticeFile();
     cPracticeFile(const cPracticeFile&) = delete;
     cPracticeFile& operator=(const cPracticeFile&) = delete;
@@ -75,7 +77,8 @@ public:
     QString path() const;
     cPracticeRecord read(const cDecisionKinds& kinds) const;
     // False, with a sentence in errorString(), when the line could not be
-    // written whole.
+    // written whole, or was not written since the file would then be larger
+    // than read() reads.
     bool append(const cPracticeAnswer& answer);
     QString errorString() const { return m_error; }
 
@@ -88,6 +91,7 @@ private:
     bool open();
 
     QString m_folder;
+    qint64 m_maxBytes;
     int m_fd = -1;
     bool m_lineOpen = false;
     QString m_error;

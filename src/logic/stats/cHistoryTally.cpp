@@ -40,7 +40,7 @@ cHistoryTally::cHistoryTally(cHistory& history, AnalysisSource analysis, StepHoo
     connect(&m_poll, &QTimer::timeout, this, &cHistoryTally::poll);
     connect(&m_history, &cHistory::recorded, this, &cHistoryTally::recorded);
     // Queued: the rotation is announced before the hand that caused it is
-    // written, and the files are measured once it is.
+    // recorded, and the files are measured once it is.
     connect(&m_history, &cHistory::rotated, this, [this] {
         if (m_reading || m_allTime)
             QMetaObject::invokeMethod(this, &cHistoryTally::reread, Qt::QueuedConnection);
