@@ -159,6 +159,12 @@ QProcessEnvironment cDesk::environment() const {
     // for this display, which a sanitizer's allocator can deadlock in.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lir.table.debug=true"));
+    // Qt is built without frame pointers, which only the slow unwinder sees
+    // past: a leak of Qt's own then names its library, as the suppressions do.
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":fast_unwind_on_malloc=0"));
     return environment;
 }
 
