@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <cstdio>
 #include <optional>
 
 // What the game's command line asks for. It is read before Qt starts, so that
@@ -20,7 +21,7 @@ struct cCommandLine {
     QByteArrayList qtArguments;
 };
 
-// Reads the arguments and prints the help, the version or the error itself.
-// Qt's own options (-platform, -style, ...) are accepted and left in argv for
-// QApplication.
-cCommandLine readCommandLine(int argc, char* argv[]);
+// Reads the arguments and prints the help or the version to `out`, a mistake
+// to `err` (the program passes stdout and stderr). Qt's own options
+// (-platform, -style, ...) are accepted and left in argv for QApplication.
+cCommandLine readCommandLine(int argc, char* argv[], std::FILE* out, std::FILE* err);
