@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(nowhere() != nullptr);
     const cCommandLine line =
         readCommandLine(int(arguments.size()), argv.data(), nowhere(), nowhere());
-    // 0 after the help or the version, 2 after a mistake.
+    // 0 after the help or the version, 2 after a mistake; never the 1 of a
+    // help that could not be written, since /dev/null takes everything.
     FUZZ_CHECK(!line.exitStatus || *line.exitStatus == 0 || *line.exitStatus == 2);
 
     const QByteArrayList& qt = line.qtArguments;

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "PrintedText.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <array>
@@ -92,10 +94,10 @@ cCommandLine readCommandLine(int argc, char* argv[], std::FILE* out, std::FILE* 
         result.exitStatus = 2;
     } else if (parser.isSet(help)) {
         std::fputs(kHelp, out);
-        result.exitStatus = 0;
+        result.exitStatus = printedWhole(out, err, "vorlax-let-it-ride", "help") ? 0 : 1;
     } else if (parser.isSet(version)) {
         printLine(out, QStringLiteral("vorlax-let-it-ride %1").arg(QLatin1String(LIR_VERSION)));
-        result.exitStatus = 0;
+        result.exitStatus = printedWhole(out, err, "vorlax-let-it-ride", "version") ? 0 : 1;
     }
     result.platformGiven = parser.isSet(QStringLiteral("platform"));
     return result;
