@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "PrintedText.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <array>
@@ -59,7 +61,7 @@ void printLine(std::FILE* to, const QString& text) {
 
 } // namespace
 
-cCommandLine readCommandLine(int argc, char* argv[]) {
+cCommandLine readCommandLine(int argc, char* argv[], std::FILE* out, std::FILE* err) {
     QCommandLineParser parser;
     // Qt's options are single-dash words (-platform), never bundled letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -87,15 +89,15 @@ cCommandLine readCommandLine(int argc, char* argv[]) {
         error =
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
     if (!error.isEmpty()) {
-        printLine(stderr,
+        printLine(err,
                   QStringLiteral("vorlax-let-it-ride: %1 %2").arg(error, QLatin1String(kUsage)));
         result.exitStatus = 2;
     } else if (parser.isSet(help)) {
-        std::fputs(kHelp, stdout);
-        result.exitStatus = 0;
+        std::fputs(kHelp, out);
+        result.exitStatus = printedWhole(out, err, "vorlax-let-it-ride", "help") ? 0 : 1;
     } else if (parser.isSet(version)) {
-        printLine(stdout, QStringLiteral("vorlax-let-it-ride %1").arg(QLatin1String(LIR_VERSION)));
-        result.exitStatus = 0;
+        printLine(out, QStringLiteral("vorlax-let-it-ride %1").arg(QLatin1String(LIR_VERSION)));
+        result.exitStatus = printedWhole(out, err, "vorlax-let-it-ride", "version") ? 0 : 1;
     }
     result.platformGiven = parser.isSet(QStringLiteral("platform"));
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <cstdio>
 #include <optional>
 
 // What the game's command line asks for. It is read before Qt starts, so that
@@ -8,7 +9,8 @@
 // no display as well as on a desktop.
 struct cCommandLine {
     // Set when the program is to stop with this status: after the help or the
-    // version was printed (0), or after a bad option or argument (2).
+    // version was printed (0), when it could not be written whole (1), or
+    // after a bad option or argument (2).
     std::optional<int> exitStatus;
     // Qt's -platform option was given, so Qt chooses the display and the
     // environment's DISPLAY and QT_QPA_PLATFORM do not matter.
@@ -20,7 +22,8 @@ struct cCommandLine {
     QByteArrayList qtArguments;
 };
 
-// Reads the arguments and prints the help, the version or the error itself.
-// Qt's own options (-platform, -style, ...) are accepted and left in argv for
+// Reads the arguments and prints the help or the version to `out`, a mistake
+// or a failed write to `err` (the program passes stdout and stderr). Qt's own
+// options (-platform, -style, ...) are accepted and left in argv for
 // QApplication.
-cCommandLine readCommandLine(int argc, char* argv[]);
+cCommandLine readCommandLine(int argc, char* argv[], std::FILE* out, std::FILE* err);

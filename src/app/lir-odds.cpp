@@ -3,6 +3,7 @@
 // the bonus bet's return and how often each hand ends. With --history, the
 // figures of a history file instead, as the Statistics window shows them for
 // all time.
+#include "PrintedText.h"
 #include "bankroll/MoneyText.h"
 #include "coach/cGameAnalysis.h"
 #include "history/cHistoryReader.h"
@@ -114,11 +115,11 @@ int printHistory(const QString& path) {
 int main(int argc, char* argv[]) {
     if (argc == 2 && isOption(argv[1], "-h", "--help")) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return printedWhole(stdout, stderr, "lir-odds", "help") ? 0 : 1;
     }
     if (argc == 2 && isOption(argv[1], "-v", "--version")) {
         std::printf("lir-odds %s\n", LIR_VERSION);
-        return 0;
+        return printedWhole(stdout, stderr, "lir-odds", "version") ? 0 : 1;
     }
     const bool history = argc >= 2 && std::strcmp(argv[1], "--history") == 0;
     if (history && argc == 3 && argv[2][0] != '\0')

@@ -107,7 +107,7 @@ int main(int argc, char* argv[]) {
     // Names the folders QStandardPaths gives the game, e.g. its data folder
     // ~/.local/share/vorlax-let-it-ride, whatever the program file is called.
     QCoreApplication::setApplicationName(QStringLiteral("vorlax-let-it-ride"));
-    const cCommandLine commandLine = readCommandLine(argc, argv);
+    const cCommandLine commandLine = readCommandLine(argc, argv, stdout, stderr);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
 

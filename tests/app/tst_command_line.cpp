@@ -36,13 +36,16 @@ QProcessEnvironment withoutDisplay(const QStringList& extra = {}) {
     return environment;
 }
 
+// stdoutFile: where the program's stdout goes instead of back to the test.
 cRun run(Program program, const QStringList& arguments, const QString& platform,
-         const QStringList& extra = {}) {
+         const QStringList& extra = {}, const QString& stdoutFile = QString()) {
     QProcessEnvironment environment = withoutDisplay(extra);
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
     process.start(QString::fromLocal8Bit(program == Program::Game ? LIR_GAME : LIR_ODDS),
                   arguments);
     cRun result;
@@ -141,6 +144,47 @@ private slots:
                              result.err);
                 }
             }
+        }
+    }
+
+    // A help or a version that could not be written (here to a full disk) is
+    // a failure a script must see: status 1 and one line on stderr saying
+    // why, never the 0 of a text that was printed.
+    void aFailedWriteIsReported_data() {
+        QTest::addColumn<Program>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+
+        const auto game = Program::Game;
+        const auto odds = Program::Odds;
+        const QString full = QStringLiteral(": No space left on device\n");
+        QTest::newRow("--help") << game << QStringList{"--help"}
+                                << QStringLiteral("vorlax-let-it-ride: cannot write the help") +
+                                       full;
+        QTest::newRow("-v") << game << QStringList{"-v"}
+                            << QStringLiteral("vorlax-let-it-ride: cannot write the version") +
+                                   full;
+        QTest::newRow("Qt options before --version")
+            << game << QStringList{"-style", "fusion", "--version"}
+            << QStringLiteral("vorlax-let-it-ride: cannot write the version") + full;
+        QTest::newRow("lir-odds --help")
+            << odds << QStringList{"--help"}
+            << QStringLiteral("lir-odds: cannot write the help") + full;
+        QTest::newRow("lir-odds --version")
+            << odds << QStringList{"--version"}
+            << QStringLiteral("lir-odds: cannot write the version") + full;
+    }
+    void aFailedWriteIsReported() {
+        QFETCH(Program, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+
+        for (const QString& platform : {QString(), QStringLiteral("offscreen")}) {
+            const QByteArray where = platform.isEmpty() ? "with no display" : "offscreen";
+            const cRun result = run(program, arguments, platform, {}, QStringLiteral("/dev/full"));
+            QVERIFY2(result.status == 1, where + ": status " + QByteArray::number(result.status) +
+                                             ", stderr: " + result.err);
+            QCOMPARE(QString::fromLocal8Bit(result.err), error);
         }
     }
 
