@@ -36,25 +36,8 @@ void printFigure(const char* name, const QString& value) {
 }
 
 void printSummary(const cStatsSummary& s, double sigma) {
-    const QLocale english(QLocale::English);
-    printFigure("Hands played", english.toString(s.hands));
-    printFigure("Balance resets", english.toString(s.resets));
-    printFigure("Net result", creditsText(s.net * 100, true));
-    printFigure("Biggest win",
-                s.biggestWin > 0 ? creditsText(s.biggestWin * 100, false) : QStringLiteral("none"));
-    printFigure("Won / pushed / lost", QStringLiteral("%1 / %2 / %3")
-                                           .arg(english.toString(s.won), english.toString(s.pushed),
-                                                english.toString(s.lost)));
-    printFigure("As the coach advised",
-                s.decisions > 0
-                    ? QStringLiteral("%1 of %2 decisions (%3 %)")
-                          .arg(english.toString(s.matched), english.toString(s.decisions),
-                               QString::number(100.0 * s.matchedShare(), 'f', 1))
-                    : QStringLiteral("no decisions"));
-    printFigure("Cost of mistakes", creditsText(s.mistakeCost.cents(), false));
-    printFigure("Luck", creditsText(s.luck.cents(), true));
-    // The plot's band is two of these either side of the expectation.
-    printFigure("Luck's σ", creditsText(std::llround(sigma * 100.0), false));
+    for (const StatsText::cRow& row : StatsText::summaryRows())
+        printFigure(row.label, row.value(s, sigma));
 }
 
 void printHandNames(const std::array<cHandNameCount, kHandRankCount>& names) {

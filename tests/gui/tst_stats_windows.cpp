@@ -95,12 +95,17 @@ private slots:
         frmStatistics& window = open.window;
         QVERIFY(!window.progress()->isVisible());
         QCOMPARE(column(window.figures(), frmStatistics::Session),
-                 (QStringList{"2", "+34,989.00 credits", "34,999.00 credits", "1 / 0 / 1",
-                              "4 of 4 decisions (100.0 %)", "0.00 credits", "+34,989.61 credits"}));
-        QCOMPARE(
-            column(window.figures(), frmStatistics::AllTime),
-            (QStringList{"5", "+34,993.00 credits", "34,999.00 credits", "2 / 0 / 3",
-                         "8 of 10 decisions (80.0 %)", "14.66 credits", "+35,009.23 credits"}));
+                 (QStringList{"2", "1", "+34,989.00 credits", "34,999.00 credits", "1 / 0 / 1",
+                              "4 of 4 decisions (100.0 %)", "0.00 credits", "+34,989.61 credits",
+                              // The session's two hands' share of the all-time
+                              // spread (tst_history_stats has it hand by hand):
+                              // sqrt(5032.187546² - 37.180929²).
+                              "5,032.05 credits"}));
+        // As lir-odds --history prints the same history.
+        QCOMPARE(column(window.figures(), frmStatistics::AllTime),
+                 (QStringList{"5", "1", "+34,993.00 credits", "34,999.00 credits", "2 / 0 / 3",
+                              "8 of 10 decisions (80.0 %)", "14.66 credits", "+35,009.23 credits",
+                              "5,032.19 credits"}));
         QCOMPARE(column(window.handNames(), 0),
                  (QStringList{"1", "0", "0", "0", "0", "0", "0", "0", "1", "3"}));
         // One royal flush in five hands: its z of 360 says little, as no name

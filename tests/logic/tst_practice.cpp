@@ -577,7 +577,7 @@ private slots:
 
         cHandRecord hand;
         hand.time = at(0);
-        hand.decisions[1].cost = cFraction(1, 48); // a mistake on bet 2
+        hand.decisions[1] = {Decision::Ride, CoachAction::TakeDown, cFraction(1, 48), {}}; // a mistake
         const std::vector<cDailyAccuracy> table = cDailyAccuracy::ofTable(
             {cHistoryEntry(hand), cHistoryEntry(cBalanceReset{at(1), 900})});
         QCOMPARE(table.size(), std::size_t(1));

@@ -78,7 +78,8 @@ const std::array<cLegendEntry, 4>& legendEntries() {
         {{QStringLiteral("Balance"), cBalancePlot::kBalanceColour, 0},
          {QStringLiteral("Perfect play, same cards"), cBalancePlot::kPerfectColour, 0},
          {QStringLiteral("Expected"), cBalancePlot::kExpectedColour, 1},
-         {QStringLiteral("\u00B12\u03C3"), cBalancePlot::kBandColour, 2}}};
+         {QStringLiteral("\u00B1%1\u03C3").arg(cBalancePoint::kBandSigmas),
+          cBalancePlot::kBandColour, 2}}};
     return entries;
 }
 
@@ -145,8 +146,8 @@ cBalancePlot::cScale cBalancePlot::scale(QSize size) const {
     } else {
         low = high = double(points.front().balance);
         points.forEach([&](const cBalancePoint& p) {
-            low = std::min({low, double(p.balance), double(p.perfect), p.expected - 2 * p.sigma});
-            high = std::max({high, double(p.balance), double(p.perfect), p.expected + 2 * p.sigma});
+            low = std::min({low, double(p.balance), double(p.perfect), p.bandLow()});
+            high = std::max({high, double(p.balance), double(p.perfect), p.bandHigh()});
         });
         s.handMax = std::max<double>(1, double(points.back().hand));
     }
@@ -241,10 +242,10 @@ void cBalancePlot::paint(QPainter& painter, QSize size) const {
         painter.save();
         painter.setClipRect(area.adjusted(-1, -1, 1, 1));
         const double width = area.width();
-        const QPolygonF upper = trace(
-            points, width, map, [](const cBalancePoint& p) { return p.expected + 2 * p.sigma; });
-        const QPolygonF lower = trace(
-            points, width, map, [](const cBalancePoint& p) { return p.expected - 2 * p.sigma; });
+        const QPolygonF upper =
+            trace(points, width, map, [](const cBalancePoint& p) { return p.bandHigh(); });
+        const QPolygonF lower =
+            trace(points, width, map, [](const cBalancePoint& p) { return p.bandLow(); });
         QPolygonF band = upper;
         for (auto it = lower.crbegin(); it != lower.crend(); ++it)
             band << *it;

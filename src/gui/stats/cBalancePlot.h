@@ -10,7 +10,7 @@
 class QPainter;
 
 // The balance hand by hand, with the same cards played the coach's way and
-// the expectation inside a band of two standard deviations either side.
+// the expectation inside its band (cBalancePoint::kBandSigmas either side).
 // Drawn with QPainter at any size: on screen, and into an image for saving.
 // A long history is thinned to what a pixel column can show (its first,
 // lowest, highest and last value), so drawing costs the same for any length.

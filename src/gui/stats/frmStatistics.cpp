@@ -29,10 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const kRowNames[] = {
-    "Hands played",         "Net result",       "Biggest win", "Won / pushed / lost",
-    "As the coach advised", "Cost of mistakes", "Luck"};
-
 QTableWidgetItem* readOnlyItem(const QString& text, Qt::Alignment alignment) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -105,14 +101,14 @@ void frmStatistics::buildControls() {
 
     auto* figuresBox = new QGroupBox(QStringLiteral("Results"), content);
     auto* figuresLayout = new QVBoxLayout(figuresBox);
-    m_figures = new QTableWidget(RowCount, 2, figuresBox);
+    m_figures = new QTableWidget(int(StatsText::summaryRows().size()), 2, figuresBox);
     m_figures->setObjectName(QStringLiteral("figures"));
     m_figures->setAccessibleName(QStringLiteral("Results of this session and of all time"));
     m_figures->setHorizontalHeaderLabels(
         {QStringLiteral("This session"), QStringLiteral("All time")});
     QStringList rows;
-    for (const char* name : kRowNames)
-        rows << QString::fromLatin1(name);
+    for (const StatsText::cRow& row : StatsText::summaryRows())
+        rows << QString::fromUtf8(row.label);
     m_figures->setVerticalHeaderLabels(rows);
     m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figuresLayout->addWidget(m_figures);
@@ -212,7 +208,7 @@ void frmStatistics::buildControls() {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    for (int r = 0; r < RowCount; ++r)
+    for (int r = 0; r < m_figures->rowCount(); ++r)
         for (int c = 0; c < 2; ++c)
             m_figures->setItem(r, c, readOnlyItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
     for (int r = 0; r < kHandRankCount; ++r)
@@ -254,12 +250,13 @@ void frmStatistics::refresh() {
             "play expects to lose %1 % of a stake a hand, the bonus bet %2 % of its credit, and "
             "each mistake costs what the coach says. Over many hands its average per hand tends "
             "to zero, while the total spreads ever wider, as the square root of the hands "
-            "played: the plot's band is two standard deviations of it, for the cards seen and "
-            "the choices made.")
+            "played: the plot's band is %3 standard deviations of it either side, for the cards "
+            "seen and the choices made.")
             .arg(QString::number(-100.0 * game.expectedNet.toDouble(), 'f', 2),
-                 QString::number(100.0 * (1.0 - game.bonusReturn.toDouble()), 'f', 1)));
-    showFigures(Session, m_tally.session().summary());
-    showFigures(AllTime, m_tally.allTime().summary());
+                 QString::number(100.0 * (1.0 - game.bonusReturn.toDouble()), 'f', 1))
+            .arg(cBalancePoint::kBandSigmas));
+    showFigures(Session, m_tally.session());
+    showFigures(AllTime, m_tally.allTime());
     const auto names = m_tally.allTime().handNames();
     for (int r = 0; r < kHandRankCount; ++r) {
         const cHandNameCount& c = names[std::size_t(r)];
@@ -287,25 +284,13 @@ void frmStatistics::refresh() {
     m_notice->setVisible(!notes.isEmpty());
 }
 
-void frmStatistics::showFigures(int column, const cStatsSummary& s) {
-    const QLocale english(QLocale::English);
-    auto set = [this, column](int row, const QString& text) {
-        m_figures->item(row, column)->setText(text);
-    };
-    set(Hands, english.toString(s.hands));
-    set(Net, creditsText(s.net * 100, true));
-    set(BiggestWin,
-        s.biggestWin > 0 ? creditsText(s.biggestWin * 100, false) : QStringLiteral("\u2014"));
-    set(WonPushedLost,
-        QStringLiteral("%1 / %2 / %3")
-            .arg(english.toString(s.won), english.toString(s.pushed), english.toString(s.lost)));
-    set(Matched, s.decisions > 0
-                     ? QStringLiteral("%1 of %2 decisions (%3 %)")
-                           .arg(english.toString(s.matched), english.toString(s.decisions),
-                                QString::number(100.0 * s.matchedShare(), 'f', 1))
-                     : QStringLiteral("\u2014"));
-    set(MistakeCost, creditsText(s.mistakeCost.cents(), false));
-    set(Luck, creditsText(s.luck.cents(), true));
+void frmStatistics::showFigures(int column, const cHistoryDigest& digest) {
+    const cStatsSummary summary = digest.summary();
+    const cBalancePoints points = digest.balanceView();
+    const double sigma = points.empty() ? 0.0 : points.back().sigma;
+    int row = 0;
+    for (const StatsText::cRow& line : StatsText::summaryRows())
+        m_figures->item(row++, column)->setText(line.value(summary, sigma));
 }
 
 void frmStatistics::showPlot() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stats/cHistoryDigest.h"
 #include "stats/cHistoryStats.h"
 
 #include <QWidget>
@@ -28,7 +29,8 @@ public:
     using FileChooser =
         std::function<QString(const QString& caption, const QString& name, const QString& filter)>;
 
-    enum Row { Hands, Net, BiggestWin, WonPushedLost, Matched, MistakeCost, Luck, RowCount };
+    // The figures' first row; the rows are StatsText::summaryRows().
+    enum Row { Hands };
     enum Column { Session, AllTime };
 
     // tally and messenger must outlive the window. The default chooser is
@@ -63,7 +65,7 @@ private:
     void refresh();
     void showProgress(int percent);
     void exported(const QString& path, const QString& error);
-    void showFigures(int column, const cStatsSummary& s);
+    void showFigures(int column, const cHistoryDigest& digest);
     void showPlot();
     QString chooseFile(const QString& caption, const QString& name, const QString& filter);
 

@@ -27,7 +27,9 @@ inline constexpr CoachAction coachAction(Decision choice) {
     return choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown;
 }
 
-// A choice the coach advises against: when both are worth the same, neither is.
+// The one rule of what a mistake is, wherever a choice is judged (the table's
+// warning, the history, the statistics, practice): a choice the coach advises
+// against. When both are worth the same, neither is.
 inline constexpr bool againstTheCoach(CoachAction best, Decision choice) {
     return best != CoachAction::Either && best != coachAction(choice);
 }

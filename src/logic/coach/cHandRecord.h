@@ -19,7 +19,7 @@ struct cJudgedDecision {
     cFraction cost;
     cReason reason;
 
-    bool mistake() const { return cost.sign() > 0; }
+    bool mistake() const { return againstTheCoach(best, choice); }
 };
 
 // Everything worth keeping of one settled hand.

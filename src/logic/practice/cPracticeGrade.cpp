@@ -11,9 +11,7 @@ cPracticeGrade cPracticeGrade::of(const cDecisionKinds& kinds, const cPracticeDe
     grade.choice = choice;
     grade.best = kind.best;
     grade.reason = cReason::of(decision.shown());
-    const bool agrees = kind.best == CoachAction::Either ||
-                        (kind.best == CoachAction::Ride) == (choice == Decision::Ride);
-    grade.cost = agrees ? cFraction(0, kind.denominator) : kind.cost();
+    grade.cost = againstTheCoach(kind.best, choice) ? kind.cost() : cFraction(0, kind.denominator);
     return grade;
 }
 

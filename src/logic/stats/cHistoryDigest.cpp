@@ -17,9 +17,9 @@ double lineValue(const cBalancePoint& p, int line) {
     case 2:
         return p.expected;
     case 3:
-        return p.expected + 2 * p.sigma;
+        return p.bandHigh();
     default:
-        return p.expected - 2 * p.sigma;
+        return p.bandLow();
     }
 }
 // First, last, and the lowest and highest of each line.
@@ -56,11 +56,6 @@ bool costlier(const cMistake& a, const cMistake& b) {
     return b.costsLessThan(a);
 }
 
-bool matched(const cJudgedDecision& d) {
-    return d.best == CoachAction::Either ||
-           d.best == (d.choice == Decision::Ride ? CoachAction::Ride : CoachAction::TakeDown);
-}
-
 // As cHistoryStats::summarize: costs in whole 1/2352 credits.
 constexpr qint64 kUnit = 2352;
 } // namespace
@@ -89,7 +84,7 @@ void cHistoryDigest::addHand(const cHandRecord& hand) {
     m_bonuses += hand.bonusPlaced;
     for (const cJudgedDecision& d : hand.decisions) {
         ++s.decisions;
-        s.matched += matched(d);
+        s.matched += !d.mistake();
         if (kUnit % d.cost.denominator() == 0)
             m_costUnits += hand.stake * d.cost.numerator() * (kUnit / d.cost.denominator());
         else

@@ -7,12 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-bool matched(const cJudgedDecision& d) {
-    return !againstTheCoach(d.best, d.choice);
-}
-} // namespace
-
 cExactSum cHistoryStats::expectedValue(const cHandRecord& hand, const cGameAnalysis& game) {
     cExactSum value;
     value.add(game.expectedNet, hand.stake);
@@ -107,7 +101,7 @@ cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
         bonuses += hand->bonusPlaced;
         for (const cJudgedDecision& d : hand->decisions) {
             ++s.decisions;
-            s.matched += matched(d);
+            s.matched += !d.mistake();
             if (kUnit % d.cost.denominator() == 0)
                 costUnits += hand->stake * d.cost.numerator() * (kUnit / d.cost.denominator());
             else

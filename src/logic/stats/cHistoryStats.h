@@ -62,6 +62,12 @@ struct cBalancePoint {
     // cards seen and the choices made (see handVariance).
     double expected = 0;
     double sigma = 0;
+    // The band the plot draws either side of the expectation, in standard
+    // deviations of luck: fair cards keep the balance inside it about 95
+    // hands in 100.
+    static constexpr int kBandSigmas = 2;
+    double bandLow() const { return expected - kBandSigmas * sigma; }
+    double bandHigh() const { return expected + kBandSigmas * sigma; }
     // A reset leads to this point (or a jump the history does not explain,
     // such as a reset in the middle of a hand): all three lines step alike.
     bool step = false;
