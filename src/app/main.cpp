@@ -135,6 +135,18 @@ int main(int argc, char* argv[]) {
     cSettingsStore settings;
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     cMessageBoxMessenger messenger;
+    // From here on a signal to end closes the table as its close box does.
+    // A message box shown before the table's own loop runs (a start-up
+    // problem) is closed by it too; `quitting` then keeps that loop from
+    // starting at all, since Qt's exit() reaches only loops already running.
+    bool quitting = false;
+    cBlockingDealPause pause;
+    cQuitSignals quitSignals({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&quitSignals, &cQuitSignals::quitRequested, &app, [&pause, &quitting] {
+        quitting = true;
+        pause.stop();
+        QCoreApplication::exit(0); // every open dialog's loop too
+    });
     cSingleTable single(settings.folder(), dataFolder, qEnvironmentVariable("XDG_RUNTIME_DIR"));
     switch (single.claim()) {
     case cSingleTable::Claim::OpenElsewhere:
@@ -150,14 +162,9 @@ int main(int argc, char* argv[]) {
             messenger.showMessage(single.errorString());
         break;
     }
+    if (quitting)
+        return 0;
     g_guard = &single;
-    // From here on a signal to end closes the table as its close box does.
-    cBlockingDealPause pause;
-    cQuitSignals quitSignals({SIGTERM, SIGINT, SIGHUP});
-    QObject::connect(&quitSignals, &cQuitSignals::quitRequested, &app, [&pause] {
-        pause.stop();
-        QCoreApplication::exit(0); // every open dialog's loop too
-    });
     cClockRandom random;
     cServerSoundOutput sound;
     cDialogRunner dialogs;
@@ -188,6 +195,10 @@ int main(int argc, char* argv[]) {
         window.activateWindow();
     });
     table->Form_Load();
+    if (quitting) {
+        g_guard = nullptr;
+        return 0;
+    }
     window.show();
     const int status = QApplication::exec();
     g_guard = nullptr;

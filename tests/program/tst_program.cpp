@@ -28,6 +28,21 @@ constexpr QPoint kCashOutCentre(14 + 73 / 2, 480 + 25 / 2);
 constexpr int kTableHeight = 516;
 
 const QString kShown = QStringLiteral("^lir\\.table: shown$");
+const QString kPicturesMessage = QStringLiteral("^lir\\.table: message: .*Cards");
+
+// The program alone in a folder of the desk's home, to be started from the
+// empty folder beside it: it finds no pictures. Empty if it cannot be made.
+QString programWithoutPictures(const cDesk& desk) {
+    const QDir home(desk.home());
+    const QString program = home.filePath(QStringLiteral("alone/vorlax-let-it-ride"));
+    const QString module = home.filePath(QStringLiteral("alone/")) +
+                           QFileInfo(QStringLiteral(LIR_AUDIO_MODULE)).fileName();
+    if (!home.mkpath(QStringLiteral("alone")) || !home.mkpath(QStringLiteral("empty")) ||
+        !QFile::copy(QStringLiteral(LIR_GAME), program) ||
+        !QFile::copy(QStringLiteral(LIR_AUDIO_MODULE), module))
+        return {};
+    return program;
+}
 
 // A short tone as a 16-bit mono wave file.
 QByteArray tone() {
@@ -305,18 +320,11 @@ private slots:
         cDesk desk;
         if (!desk.isUsable())
             QSKIP(qPrintable(desk.why()));
-        // The program alone in a folder, started from an empty one.
-        const QDir home(desk.home());
-        QVERIFY(home.mkpath(QStringLiteral("alone")) && home.mkpath(QStringLiteral("empty")));
-        const QString program = home.filePath(QStringLiteral("alone/vorlax-let-it-ride"));
-        QVERIFY(QFile::copy(QStringLiteral(LIR_GAME), program));
-        QVERIFY(QFile::copy(QStringLiteral(LIR_AUDIO_MODULE),
-                            home.filePath(QStringLiteral("alone/")) +
-                                QFileInfo(QStringLiteral(LIR_AUDIO_MODULE)).fileName()));
+        const QString program = programWithoutPictures(desk);
+        QVERIFY(!program.isEmpty());
         cGame game(program);
-        game.start(desk.environment(), home.filePath(QStringLiteral("empty")));
-        QVERIFY2(game.waitFor(QStringLiteral("^lir\\.table: message: .*Cards")),
-                 qPrintable(game.errors()));
+        game.start(desk.environment(), desk.home() + QStringLiteral("/empty"));
+        QVERIFY2(game.waitFor(kPicturesMessage), qPrintable(game.errors()));
         const quint64 box = desk.windowTitled(QStringLiteral("Vorlax Let-It-Ride"));
         QVERIFY(box);
         QVERIFY(desk.keys(box, QStringLiteral("Return")));
@@ -329,6 +337,32 @@ private slots:
         QVERIFY(game.finish());
         QCOMPARE(game.exitCode(), 0);
         QCOMPARE(cStored::balance(desk.configFolder()), balance);
+    }
+
+    // A signal to end that comes while the start-up message is up ends the
+    // game there, with success and nothing stored: its box's loop was left
+    // at once, but the table's own loop must then not start at all.
+    void aSignalDuringTheStartUpMessage_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void aSignalDuringTheStartUpMessage() {
+        QFETCH(int, signalNumber);
+        cDesk desk;
+        if (!desk.isUsable())
+            QSKIP(qPrintable(desk.why()));
+        const QString program = programWithoutPictures(desk);
+        QVERIFY(!program.isEmpty());
+        cGame game(program);
+        game.start(desk.environment(), desk.home() + QStringLiteral("/empty"));
+        QVERIFY2(game.waitFor(kPicturesMessage), qPrintable(game.errors()));
+        ::kill(pid_t(game.pid()), signalNumber);
+        QVERIFY2(game.finish(), qPrintable(game.errors()));
+        QVERIFY(game.exitedNormally());
+        QCOMPARE(game.exitCode(), 0);
+        QVERIFY(!game.errors().contains(QLatin1String("lir.table: shown")));
+        QCOMPARE(cStored::balance(desk.configFolder()), std::nullopt);
     }
 
     // Starts knocking at the table's socket as fast as they can do not hold
