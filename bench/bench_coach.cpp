@@ -11,7 +11,7 @@
 #include "cards/Deck.h"
 #include "cards/cHandEvaluator.h"
 #include "coach/cCoach.h"
-#include "coach/cFastEvaluator.h"
+#include "cards/cFastEvaluator.h"
 #include "coach/cGameAnalysis.h"
 
 #include <QElapsedTimer>

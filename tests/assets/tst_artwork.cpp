@@ -3,7 +3,7 @@
 
 #include "PictureComparison.h"
 #include "cards/HandNames.h"
-#include "cards/cPayTable.h"
+#include "rules/cPayTable.h"
 #include "pictures/PictureLoader.h"
 #include "tools/artwork/PayTableText.h"
 

@@ -237,7 +237,7 @@ private slots:
     // The whole game's figures show complete, without scroll bars, at the
     // size the window opens at.
     void wholeGameFitsTheDefaultSize() {
-        frmCoach coach(nullptr, &cGameAnalysis::compute);
+        frmCoach coach(nullptr, [] { return cGameAnalysis::compute(cRules::standard()); });
         QSignalSpy ready(&coach, &frmCoach::analysisReady);
         coach.show();
         QVERIFY(QTest::qWaitForWindowExposed(&coach));

@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
-#include "cards/cPayTable.h"
+#include "rules/cPayTable.h"
 #include "dialogs/cMessageBoxMessenger.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmHowToPlay.h"

@@ -2,11 +2,10 @@
 #include "TestSupport.h"
 #include "cards/HandNames.h"
 #include "cards/cHandEvaluator.h"
-#include "cards/cPayTable.h"
+#include "rules/cPayTable.h"
 #include "coach/cCoach.h"
-#include "coach/cFastEvaluator.h"
+#include "cards/cFastEvaluator.h"
 #include "coach/cGameAnalysis.h"
-#include "coach/cRankPay.h"
 
 #include <QTest>
 #include <vector>
@@ -49,11 +48,12 @@ private slots:
 
     // The coach pays by rank what the table pays by name, a missing row losing.
     void rankPayFollowsThePayTable() {
+        const cRules& rules = cRules::standard();
         for (int r = 0; r < kHandRankCount; ++r) {
             qint16 bonus = -1;
             const qint32 win = cPayTable::getPayout(QString(HandNames::All[r]), 1, bonus);
-            QCOMPARE(cRankPay::mainNet(HandRank(r)), win > 0 ? win : -1);
-            QCOMPARE(cRankPay::bonus(HandRank(r)), qint32(bonus));
+            QCOMPARE(rules.mainNet(HandRank(r)), win > 0 ? win : -1);
+            QCOMPARE(rules.bonusPay(HandRank(r)), qint32(bonus));
         }
     }
 

@@ -3,7 +3,7 @@
 #include "cards/Deck.h"
 #include "cards/HandNames.h"
 #include "cards/cHandEvaluator.h"
-#include "cards/cPayTable.h"
+#include "rules/cPayTable.h"
 
 #include <QMap>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "HistoryFixture.h"
 #include "coach/cCoach.h"
-#include "coach/cFastEvaluator.h"
-#include "coach/cRankPay.h"
+#include "cards/cFastEvaluator.h"
+#include "rules/cRules.h"
 #include "history/cHistoryExport.h"
 #include "stats/cHistoryStats.h"
 
@@ -62,8 +62,11 @@ struct LuckOverEveryDeal {
 // records them; and the band's variance of every hand so played.
 const LuckOverEveryDeal& luckOverEveryDeal() {
     static const LuckOverEveryDeal deals = [] {
-        const cRankPay::PerRank& net = cRankPay::mainNets();
-        const cRankPay::PerRank& pay = cRankPay::bonuses();
+        std::array<qint32, kHandRankCount> net{}, pay{};
+        for (int r = 0; r < kHandRankCount; ++r) {
+            net[std::size_t(r)] = cRules::standard().mainNet(HandRank(r));
+            pay[std::size_t(r)] = cRules::standard().bonusPay(HandRank(r));
+        }
         // 2352 x (what the main bets netted per stake + cost 1 + cost 2).
         std::array<__int128, 3> x{}, xx{}, xb{};
         __int128 b = 0, bb = 0;

@@ -7,7 +7,7 @@
 #include "cards/HandNames.h"
 #include "cards/cClockRandom.h"
 #include "cards/cHandEvaluator.h"
-#include "cards/cPayTable.h"
+#include "rules/cPayTable.h"
 #include "table/cControlStates.h"
 #include "table/cTable.h"
 

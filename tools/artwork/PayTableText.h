@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/HandNames.h"
-#include "cards/cPayTable.h"
+#include "rules/cPayTable.h"
 
 #include <QList>
 #include <QString>

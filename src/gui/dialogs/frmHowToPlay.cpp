@@ -1,6 +1,6 @@
 #include "frmHowToPlay.h"
 
-#include "cards/cPayTable.h"
+#include "rules/cPayTable.h"
 #include "table/cTable.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "bankroll/MoneyText.h"
 #include "cBalancePlot.h"
-#include "coach/HandRank.h"
+#include "cards/HandRank.h"
 #include "dialogs/cMessenger.h"
 #include "history/cHistory.h"
 #include "history/cHistoryExport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/Decision.h"
+#include "rules/Decision.h"
 
 #include <QLatin1StringView>
 #include <QtGlobal>

@@ -1,7 +1,6 @@
 #include "cCoach.h"
 
-#include "cFastEvaluator.h"
-#include "cRankPay.h"
+#include "cards/cFastEvaluator.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,8 +9,18 @@ namespace {
 constexpr qint64 kFourCardCompletions = 48;
 constexpr qint64 kThreeCardCompletions = 49 * 48;
 
+using PerRank = std::array<qint64, kHandRankCount>;
+
+// What one standing main bet nets for each final hand, in stakes.
+PerRank mainNets(const cRules& rules) {
+    PerRank net{};
+    for (int r = 0; r < kHandRankCount; ++r)
+        net[std::size_t(r)] = rules.mainNet(HandRank(r));
+    return net;
+}
+
 // The sum over every last card of what one standing bet nets, in stakes.
-qint64 lastCardSum(int a, int b, int c, int d, const cRankPay::PerRank& net) {
+qint64 lastCardSum(int a, int b, int c, int d, const PerRank& net) {
     qint64 sum = 0;
     for (int e = 0; e < 52; ++e) {
         if (e != a && e != b && e != c && e != d)
@@ -44,10 +53,10 @@ QString cCoach::checkCards(std::span<const qint16> visible) {
     return {};
 }
 
-cAdvice cCoach::advise(std::span<const qint16> visible, bool bet1Standing) {
+cAdvice cCoach::advise(std::span<const qint16> visible, bool bet1Standing, const cRules& rules) {
     if (const QString problem = checkCards(visible); !problem.isEmpty())
         throw std::invalid_argument(problem.toStdString());
-    const cRankPay::PerRank& net = cRankPay::mainNets();
+    const PerRank net = mainNets(rules);
     cAdvice advice;
     std::copy(visible.begin(), visible.end(), advice.cards.begin());
     advice.visibleCards = int(visible.size());

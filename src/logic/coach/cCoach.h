@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cAdvice.h"
+#include "rules/cRules.h"
 
 #include <QString>
 #include <span>
@@ -16,7 +17,10 @@ public:
     static QString checkCards(std::span<const qint16> visible);
 
     // visible: three or four distinct card indices 0..51 in any order.
-    // bet1Standing matters with four cards only. Throws std::invalid_argument
-    // with checkCards' sentence for cards that cannot be advised on.
-    static cAdvice advise(std::span<const qint16> visible, bool bet1Standing = true);
+    // bet1Standing matters with four cards only. Only the main bets' pay
+    // matters: the side bets are settled whatever the choices. Throws
+    // std::invalid_argument with checkCards' sentence for cards that cannot
+    // be advised on.
+    static cAdvice advise(std::span<const qint16> visible, bool bet1Standing = true,
+                          const cRules& rules = cRules::standard());
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CoachAction.h"
-#include "HandRank.h"
+#include "cards/HandRank.h"
 #include "cFraction.h"
 #include "cReason.h"
+#include "rules/cHandResult.h"
+#include "rules/cRulesBook.h"
 #include "table/cTable.h"
 
 #include <QDateTime>
@@ -25,8 +27,11 @@ struct cJudgedDecision {
 // Everything worth keeping of one settled hand.
 struct cHandRecord {
     QDateTime time; // UTC
+    // The rules the hand was dealt by.
+    cRulesBook::Id rules = cRulesBook::kStandard;
     qint16 stake = 0;
     bool bonusPlaced = false;
+    bool threeCardPlaced = false; // at the rules' stake
     std::array<qint16, kHandSize> cards{-1, -1, -1, -1, -1};
     std::array<cJudgedDecision, 2> decisions;
     HandRank rank = HandRank::Nothing; // the final hand
@@ -38,5 +43,19 @@ struct cHandRecord {
     // same value for less at risk).
     static Decision coachChoice(const cJudgedDecision& decision) {
         return decision.best == CoachAction::Ride ? Decision::Ride : Decision::TakeDown;
+    }
+
+    const cRules& dealtBy() const { return cRulesBook::rules(rules); }
+    ThreeCardRank threeCardRank() const { return ::threeCardRank(cards[0], cards[1], cards[2]); }
+    cHandPlay play() const {
+        return {stake, bonusPlaced, threeCardPlaced, decisions[0].choice, decisions[1].choice};
+    }
+    // The hand's result as played; as the coach would have played it.
+    cHandResult result() const { return handResult(dealtBy(), rank, threeCardRank(), play()); }
+    cHandResult coachResult() const {
+        cHandPlay coach = play();
+        coach.first = coachChoice(decisions[0]);
+        coach.second = coachChoice(decisions[1]);
+        return handResult(dealtBy(), rank, threeCardRank(), coach);
     }
 };

@@ -7,38 +7,26 @@
 #include <stdexcept>
 
 namespace {
-__int128 gcd(__int128 a, __int128 b) {
-    a = a < 0 ? -a : a;
-    b = b < 0 ? -b : b;
-    while (b != 0) {
-        const __int128 t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
-}
-
-cFraction reducedFraction(__int128 numerator, __int128 denominator) {
-    const __int128 divisor = numerator == 0 ? denominator : gcd(numerator, denominator);
-    numerator /= divisor;
-    denominator /= divisor;
-    constexpr __int128 top = std::numeric_limits<qint64>::max();
-    if (numerator > top || numerator < -top || denominator > top)
-        throw std::overflow_error("the spread of the first three cards does not fit 64 bits");
-    return cFraction(qint64(numerator), qint64(denominator));
+double quotient(__int128 numerator, __int128 denominator) {
+    return double(static_cast<long double>(numerator) / static_cast<long double>(denominator));
 }
 } // namespace
 
-cLuckSpread::cLuckSpread(std::vector<LastCards> lastCards)
+cLuckSpread::cLuckSpread(std::vector<LastCards> lastCards,
+                         const std::vector<ThreeCardRank>& threeCards,
+                         const std::array<qint64, kThreeCardRankCount>& threeCardBack)
     : m_lastCards(std::move(lastCards)), m_fourthCard(CardSetIndex::kThreeCardSets) {
-    if (m_lastCards.size() != std::size_t(CardSetIndex::kFourCardSets))
-        throw std::invalid_argument("one entry per set of four cards is needed");
+    if (m_lastCards.size() != std::size_t(CardSetIndex::kFourCardSets) ||
+        threeCards.size() != std::size_t(CardSetIndex::kThreeCardSets))
+        throw std::invalid_argument("one entry per set of four cards and of three is needed");
     // For every set of three cards, over its 49 fourth cards: x is what the
     // hand is then worth in 48ths of a stake (bet 1 as chosen, bet 2 riding
     // only where it nets more than nothing), y the bonus it then expects in
     // 48ths of a credit. Over the sets, u is the set's worth with the better
-    // first choice and t its expected bonus, both in 2352nds.
+    // first choice and t its expected bonus, both in 2352nds; w what its three
+    // cards return to the 3 Card Bonus, in the same 2352nds.
     __int128 sumU = 0, sumUU = 0, sumT = 0, sumTT = 0, sumUT = 0;
+    __int128 sumW = 0, sumWW = 0, sumUW = 0, sumTW = 0;
     for (int a = 0; a < 52; ++a)
         for (int b = a + 1; b < 52; ++b)
             for (int c = b + 1; c < 52; ++c) {
@@ -71,12 +59,21 @@ cLuckSpread::cLuckSpread(std::vector<LastCards> lastCards)
                 sumT += y;
                 sumTT += __int128(y) * y;
                 sumUT += u * y;
+                const std::size_t set = std::size_t(CardSetIndex::ofSorted(a, b, c));
+                const __int128 w = 49 * 48 * threeCardBack[std::size_t(threeCards[set])];
+                sumW += w;
+                sumWW += w * w;
+                sumUW += u * w;
+                sumTW += __int128(y) * w;
             }
     const __int128 sets = CardSetIndex::kThreeCardSets;
     const __int128 denominator = sets * sets * kDenominator;
-    m_dealMain = reducedFraction(sets * sumUU - sumU * sumU, denominator);
-    m_dealCross = reducedFraction(sets * sumUT - sumU * sumT, denominator);
-    m_dealBonus = reducedFraction(sets * sumTT - sumT * sumT, denominator);
+    m_dealMain = quotient(sets * sumUU - sumU * sumU, denominator);
+    m_dealCross = quotient(sets * sumUT - sumU * sumT, denominator);
+    m_dealBonus = quotient(sets * sumTT - sumT * sumT, denominator);
+    m_dealThree = quotient(sets * sumWW - sumW * sumW, denominator);
+    m_dealMainThree = quotient(sets * sumUW - sumU * sumW, denominator);
+    m_dealBonusThree = quotient(sets * sumTW - sumT * sumW, denominator);
 }
 
 cLuckSpread::Parts cLuckSpread::parts(std::span<const qint16> cards, Decision first,
@@ -107,11 +104,12 @@ cLuckSpread::Parts cLuckSpread::parts(std::span<const qint16> cards, Decision fi
     return p;
 }
 
-double cLuckSpread::variance(qint16 stake, qint64 bonusCredits, std::span<const qint16> cards,
-                             Decision first, Decision second) const {
+double cLuckSpread::variance(qint16 stake, qint64 bonusCredits, qint64 threeCardCredits,
+                             std::span<const qint16> cards, Decision first, Decision second) const {
     const Parts p = parts(cards, first, second);
-    const double s = stake, c = double(bonusCredits), k = double(kDenominator);
-    return s * s * (m_dealMain.toDouble() + double(p.main) / k) +
-           2 * s * c * (m_dealCross.toDouble() + double(p.cross) / k) +
-           c * c * (m_dealBonus.toDouble() + double(p.bonus) / k);
+    const double s = stake, c = double(bonusCredits), t = double(threeCardCredits),
+                 k = double(kDenominator);
+    return s * s * (m_dealMain + double(p.main) / k) + 2 * s * c * (m_dealCross + double(p.cross) / k) +
+           c * c * (m_dealBonus + double(p.bonus) / k) + t * t * m_dealThree +
+           2 * s * t * m_dealMainThree + 2 * c * t * m_dealBonusThree;
 }

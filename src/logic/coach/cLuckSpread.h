@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cFraction.h"
-#include "table/cTable.h"
+#include "rules/Decision.h"
+#include "rules/ThreeCardRank.h"
 
 #include <array>
 #include <span>
@@ -15,21 +15,22 @@
 // the last card against what the second choice was worth. A hand's variance
 // is the sum of the three surprises' variances, each taken over the cards
 // that could still come when it was drawn; averaged over every deal, it is
-// the variance of luck for that way of playing. Both bets are paid from the
-// same five cards, so the main bets and the bonus bet move together: each
-// surprise carries the covariance of the two.
+// the variance of luck for that way of playing. Every bet is paid from the
+// same cards, so the main bets and the side bets move together: each
+// surprise carries their covariances. The 3 Card Bonus is settled by the
+// first three cards alone, so it takes part in the first surprise only.
 class cLuckSpread {
 public:
     // What one bet nets over the 48 last cards of a set of four, in stakes
     // (net) or credits per credit of bonus bet (bonus): sums of the value, of
-    // its square and of the two multiplied. Every sum fits 32 bits: the
-    // largest, the squared bonus of four to a royal flush, is under 4.1e8.
+    // its square and of the two multiplied. Within the rules' bounds every
+    // sum fits 64 bits with room to spare.
     struct LastCards {
-        qint32 net = 0;
-        qint32 netSquare = 0;
-        qint32 bonus = 0;
-        qint32 bonusSquare = 0;
-        qint32 product = 0;
+        qint64 net = 0;
+        qint64 netSquare = 0;
+        qint64 bonus = 0;
+        qint64 bonusSquare = 0;
+        qint64 product = 0;
     };
 
     // The hand's own part of its variance, exact: numerators over
@@ -43,22 +44,32 @@ public:
     };
     static constexpr qint64 kDenominator = 49 * 48 * 49 * 48;
 
-    // lastCards: one entry per set of four cards, by CardSetIndex.
-    explicit cLuckSpread(std::vector<LastCards> lastCards);
+    // lastCards: one entry per set of four cards, by CardSetIndex;
+    // threeCards: each set of three cards' three-card hand, by CardSetIndex;
+    // threeCardBack: what the 3 Card Bonus returns per credit for each (all
+    // 0 where the rules do not offer it).
+    cLuckSpread(std::vector<LastCards> lastCards, const std::vector<ThreeCardRank>& threeCards,
+                const std::array<qint64, kThreeCardRankCount>& threeCardBack);
 
-    // The first three cards' share, the same for every hand.
-    const cFraction& dealMain() const { return m_dealMain; }
-    const cFraction& dealCross() const { return m_dealCross; }
-    const cFraction& dealBonus() const { return m_dealBonus; }
+    // The first three cards' share, the same for every hand: variances of
+    // the main bets (per stake), the bonus bet and the 3 Card Bonus (per
+    // credit), and their covariances.
+    double dealMain() const { return m_dealMain; }
+    double dealCross() const { return m_dealCross; }
+    double dealBonus() const { return m_dealBonus; }
+    double dealThree() const { return m_dealThree; }
+    double dealMainThree() const { return m_dealMainThree; }
+    double dealBonusThree() const { return m_dealBonusThree; }
 
     // cards: at least the first four of the hand, distinct, 0..51 (only
     // those four matter). Throws std::invalid_argument for anything else.
     Parts parts(std::span<const qint16> cards, Decision first, Decision second) const;
 
     // The variance of a hand's luck in credits squared, with stake credits on
-    // each main bet and bonusCredits on the bonus bet.
-    double variance(qint16 stake, qint64 bonusCredits, std::span<const qint16> cards,
-                    Decision first, Decision second) const;
+    // each main bet, bonusCredits on the bonus bet and threeCardCredits on
+    // the 3 Card Bonus.
+    double variance(qint16 stake, qint64 bonusCredits, qint64 threeCardCredits,
+                    std::span<const qint16> cards, Decision first, Decision second) const;
 
 private:
     // For one set of three cards: the fourth card's share, over kDenominator,
@@ -71,5 +82,8 @@ private:
 
     std::vector<LastCards> m_lastCards;
     std::vector<FourthCard> m_fourthCard;
-    cFraction m_dealMain, m_dealCross, m_dealBonus;
+    // Sums over every deal, divided once: with a generous pay table they
+    // pass what an exact fraction of 64 bits holds.
+    double m_dealMain = 0, m_dealCross = 0, m_dealBonus = 0;
+    double m_dealThree = 0, m_dealMainThree = 0, m_dealBonusThree = 0;
 };

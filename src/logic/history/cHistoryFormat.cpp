@@ -1,9 +1,8 @@
 #include "cHistoryFormat.h"
 
-#include "HandPay.h"
 #include "cFirstDecisionCache.h"
 #include "coach/cCoach.h"
-#include "coach/cFastEvaluator.h"
+#include "cards/cFastEvaluator.h"
 
 #include <algorithm>
 
@@ -171,13 +170,13 @@ bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
     if (!handRankOf(QString::fromLatin1(f[16]), hand.rank) ||
         cFastEvaluator::rank(c[0], c[1], c[2], c[3], c[4]) != hand.rank)
         return false;
-    const Decision first = hand.decisions[0].choice, second = hand.decisions[1].choice;
+    const cHandResult result = hand.result();
     if (!parseNumber(f[17], 0, std::numeric_limits<qint64>::max(), hand.paid) ||
-        hand.paid != handPaid(hand.rank, hand.stake, hand.bonusPlaced, first, second) ||
+        hand.paid != result.paid ||
         !parseNumber(f[18], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
                      hand.balanceAfter))
         return false;
-    hand.net = handNet(hand.rank, hand.stake, hand.bonusPlaced, first, second);
+    hand.net = result.net;
     return true;
 }
 } // namespace

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-cBalanceLines::cBalanceLines(const cGameAnalysis& game)
-    : m_game(&game), m_expectedNet(game.expectedNet.toDouble()),
-      m_bonusNet((game.bonusReturn.toDouble() - 1) * cTable::kBonusBetCost) {}
+cBalanceLines::cBalanceLines(const cGameAnalysis& game) : m_game(&game) {}
 
 std::optional<cBalancePoint> cBalanceLines::stepTo(qint64 balance) {
     if (!m_started) {
@@ -31,9 +29,13 @@ const cBalancePoint& cBalanceLines::addHand(const cHandRecord& hand) {
     m_at.balance = hand.balanceAfter;
     m_at.perfect += cHistoryStats::perfectNet(hand);
     // The plot needs no exactness, and this runs for every hand read.
-    m_at.expected += double(hand.stake) * (m_expectedNet - hand.decisions[0].cost.toDouble() -
-                                           hand.decisions[1].cost.toDouble()) +
-                     (hand.bonusPlaced ? m_bonusNet : 0.0);
+    const cGameAnalysis& game = cHistoryStats::analysisFor(hand, *m_game);
+    m_at.expected +=
+        double(hand.stake) * (game.expectedNetValue - hand.decisions[0].cost.toDouble() -
+                              hand.decisions[1].cost.toDouble()) +
+        (hand.bonusPlaced ? (game.bonusReturnValue - 1) * cTable::kBonusBetCost : 0.0) +
+        (hand.threeCardPlaced ? (game.threeCardReturnValue - 1) * hand.dealtBy().threeCardStake
+                              : 0.0);
     m_variance += cHistoryStats::handVariance(hand, *m_game);
     m_at.sigma = std::sqrt(m_variance);
     return m_at;

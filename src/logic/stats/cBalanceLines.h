@@ -21,8 +21,6 @@ public:
 
 private:
     const cGameAnalysis* m_game;
-    double m_expectedNet;
-    double m_bonusNet;
     cBalancePoint m_at;
     double m_variance = 0;
     bool m_started = false;

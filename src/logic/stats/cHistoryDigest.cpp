@@ -1,6 +1,5 @@
 #include "cHistoryDigest.h"
 
-#include "history/HandPay.h"
 
 #include <algorithm>
 #include <numeric>
@@ -80,8 +79,7 @@ void cHistoryDigest::addHand(const cHandRecord& hand) {
     s.won += hand.net > 0;
     s.pushed += hand.net == 0;
     s.lost += hand.net < 0;
-    m_stakes += hand.stake;
-    m_bonuses += hand.bonusPlaced;
+    m_stakes.add(hand);
     for (const cJudgedDecision& d : hand.decisions) {
         ++s.decisions;
         s.matched += !d.mistake();
@@ -159,9 +157,7 @@ cStatsSummary cHistoryDigest::summary() const {
     cStatsSummary s = m_counts;
     s.mistakeCost.add(cFraction(m_costUnits, kUnit));
     s.mistakeCost.add(m_otherCosts);
-    s.expected.add(m_game->expectedNet, m_stakes);
-    s.expected.add(m_game->bonusReturn, m_bonuses * cTable::kBonusBetCost);
-    s.expected.add(cFraction(-m_bonuses * cTable::kBonusBetCost, 1));
+    m_stakes.addExpectedTo(s.expected, *m_game);
     s.expected.subtract(s.mistakeCost);
     s.luck = cExactSum(s.net);
     s.luck.subtract(s.expected);

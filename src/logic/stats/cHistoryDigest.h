@@ -84,8 +84,7 @@ private:
     // The summary's counts, and the costs as whole 1/2352 credits as
     // cHistoryStats::summarize adds them.
     cStatsSummary m_counts;
-    qint64 m_stakes = 0;
-    qint64 m_bonuses = 0;
+    cStakesByRules m_stakes;
     qint64 m_costUnits = 0;
     cExactSum m_otherCosts;
     std::array<qint64, kHandRankCount> m_names{};

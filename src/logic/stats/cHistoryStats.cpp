@@ -2,33 +2,55 @@
 
 #include "cBalanceLines.h"
 #include "coach/cLuckSpread.h"
-#include "history/HandPay.h"
 
 #include <algorithm>
 #include <cmath>
 
+void cStakesByRules::add(const cHandRecord& hand) {
+    auto at = std::find_if(m_byRules.begin(), m_byRules.end(),
+                           [&hand](const cStakes& s) { return s.rules == hand.rules; });
+    if (at == m_byRules.end()) {
+        m_byRules.push_back({hand.rules});
+        at = m_byRules.end() - 1;
+    }
+    at->stakes += hand.stake;
+    at->bonuses += hand.bonusPlaced;
+    at->threeCardCredits += hand.threeCardPlaced ? hand.dealtBy().threeCardStake : 0;
+    if (at != m_byRules.begin())
+        std::iter_swap(at, m_byRules.begin());
+}
+
+void cStakesByRules::addExpectedTo(cExactSum& expected, const cGameAnalysis& standard) const {
+    for (const cStakes& s : m_byRules) {
+        const cGameAnalysis& game =
+            s.rules == cRulesBook::kStandard ? standard : cGameAnalysis::of(s.rules);
+        expected.add(game.expectedNet, s.stakes);
+        expected.add(game.bonusReturn, s.bonuses * cTable::kBonusBetCost);
+        expected.add(cFraction(-s.bonuses * cTable::kBonusBetCost, 1));
+        expected.add(game.threeCardReturn, s.threeCardCredits);
+        expected.add(cFraction(-s.threeCardCredits, 1));
+    }
+}
+
 cExactSum cHistoryStats::expectedValue(const cHandRecord& hand, const cGameAnalysis& game) {
+    cStakesByRules stakes;
+    stakes.add(hand);
     cExactSum value;
-    value.add(game.expectedNet, hand.stake);
+    stakes.addExpectedTo(value, game);
     for (const cJudgedDecision& d : hand.decisions)
         value.add(d.cost, -qint64(hand.stake));
-    if (hand.bonusPlaced) {
-        value.add(game.bonusReturn, cTable::kBonusBetCost);
-        value.add(cFraction(-cTable::kBonusBetCost, 1));
-    }
     return value;
 }
 
 qint64 cHistoryStats::perfectNet(const cHandRecord& hand) {
-    return handNet(hand.rank, hand.stake, hand.bonusPlaced,
-                   cHandRecord::coachChoice(hand.decisions[0]),
-                   cHandRecord::coachChoice(hand.decisions[1]));
+    return hand.coachResult().net;
 }
 
 double cHistoryStats::handVariance(const cHandRecord& hand, const cGameAnalysis& game) {
-    return game.luckSpread->variance(hand.stake, hand.bonusPlaced ? cTable::kBonusBetCost : 0,
-                                     hand.cards, hand.decisions[0].choice,
-                                     hand.decisions[1].choice);
+    return analysisFor(hand, game).luckSpread->variance(
+        hand.stake, hand.bonusPlaced ? cTable::kBonusBetCost : 0,
+        hand.threeCardPlaced ? hand.dealtBy().threeCardStake : 0, hand.cards,
+        hand.decisions[0].choice, hand.decisions[1].choice);
 }
 
 double cHistoryStats::twoSidedTail(qint64 n, qint64 observed, qint64 favourable, qint64 total) {
@@ -83,7 +105,8 @@ cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
     // bound a history to a few million hands, far inside 64 bits for these.
     constexpr qint64 kUnit = 2352;
     cStatsSummary s;
-    qint64 stakes = 0, bonuses = 0, costUnits = 0;
+    cStakesByRules stakes;
+    qint64 costUnits = 0;
     cExactSum otherCosts; // any other denominator, added the slow way
     for (const cHistoryEntry& entry : entries) {
         const auto* hand = std::get_if<cHandRecord>(&entry);
@@ -97,8 +120,7 @@ cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
         s.won += hand->net > 0;
         s.pushed += hand->net == 0;
         s.lost += hand->net < 0;
-        stakes += hand->stake;
-        bonuses += hand->bonusPlaced;
+        stakes.add(*hand);
         for (const cJudgedDecision& d : hand->decisions) {
             ++s.decisions;
             s.matched += !d.mistake();
@@ -110,9 +132,7 @@ cStatsSummary cHistoryStats::summarize(std::span<const cHistoryEntry> entries,
     }
     s.mistakeCost.add(cFraction(costUnits, kUnit));
     s.mistakeCost.add(otherCosts);
-    s.expected.add(game.expectedNet, stakes);
-    s.expected.add(game.bonusReturn, bonuses * cTable::kBonusBetCost);
-    s.expected.add(cFraction(-bonuses * cTable::kBonusBetCost, 1));
+    stakes.addExpectedTo(s.expected, game);
     s.expected.subtract(s.mistakeCost);
     s.luck = cExactSum(s.net);
     s.luck.subtract(s.expected);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cExactSum.h"
-#include "coach/HandRank.h"
+#include "cards/HandRank.h"
 #include "coach/cGameAnalysis.h"
 #include "history/cHistoryEntry.h"
 
@@ -100,16 +100,44 @@ struct cMistake {
     }
 };
 
+// What the hands of a stretch staked, by the rules they were dealt by: the
+// stretch's expected value is each rules' figures times these, exactly.
+class cStakesByRules {
+public:
+    void add(const cHandRecord& hand);
+    // Adds what the stakes were worth under perfect play, side bets included
+    // (the cost of each decision is the caller's to take off).
+    void addExpectedTo(cExactSum& expected, const cGameAnalysis& standard) const;
+
+private:
+    struct cStakes {
+        cRulesBook::Id rules = cRulesBook::kStandard;
+        qint64 stakes = 0;
+        qint64 bonuses = 0;
+        qint64 threeCardCredits = 0;
+    };
+    // A handful of rules at most: a list, the most recent first to look at.
+    std::vector<cStakes> m_byRules;
+};
+
 // Pure functions over a stretch of history (oldest first). The game's
-// figures come from cGameAnalysis; cGameAnalysis::shared() works them out once.
+// figures come from cGameAnalysis; cGameAnalysis::shared() works them out
+// once. game is always the standard rules' figures: a hand dealt by other
+// rules is measured by its own (analysisFor).
 class cHistoryStats {
 public:
+    static const cGameAnalysis& analysisFor(const cHandRecord& hand, const cGameAnalysis& game) {
+        return hand.rules == cRulesBook::kStandard ? game : cGameAnalysis::of(hand.rules);
+    }
+
     static cStatsSummary summarize(std::span<const cHistoryEntry> entries,
                                    const cGameAnalysis& game);
 
     // A hand's expected value as played, in credits:
     //   stake x (perfect play's expected net - cost 1 - cost 2)
-    //   + (bonus placed ? bonus return - 1 : 0).
+    //   + (bonus placed ? bonus return - 1 : 0)
+    //   + (3 Card Bonus placed ? its stake x (its return - 1) : 0),
+    // each figure under the rules the hand was dealt by.
     // Each cost is what that decision lowered the hand's expected net by,
     // with the best play after it; the lowering adds up from one decision to
     // the next, so the sum is the expected net of the choices made, and luck

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/ThreeCardRank.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +21,12 @@ struct cSettlement {
     cSpotPayout play;
     bool bonusPaid = false;
     qint16 bonusWin = 0;
+    // The 3 Card Bonus, where the rules offer it and the player placed it:
+    // what the player's three cards made and what came back, the stake
+    // included (0 when they paid nothing).
+    bool threeCardPlaced = false;
+    ThreeCardRank threeCardRank = ThreeCardRank::Nothing;
+    qint64 threeCardPaid = 0;
     qint64 total = 0;
     qint32 standingStake = 0;
     // 10 x total / standing stake, rounded half to even; picks the sound.

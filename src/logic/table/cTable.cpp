@@ -1,10 +1,8 @@
 #include "cTable.h"
 
 #include "cDealPause.h"
-#include "cards/HandNames.h"
-#include "cards/cHandEvaluator.h"
-#include "cards/cPayTable.h"
 #include "cards/cRandomSource.h"
+#include "rules/cHandResult.h"
 
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -13,6 +11,16 @@
 
 cTable::cTable(cRandomSource& random, cDealPause& pause, QObject* parent)
     : QObject(parent), m_random(random), m_pause(pause) {}
+
+bool cTable::setRules(const cRules& rules) {
+    if (!canStartHand() || !rules.problem().isEmpty())
+        return false;
+    if (rules != m_rules) {
+        m_rules = rules;
+        emit rulesChanged(m_rules);
+    }
+    return true;
+}
 
 void cTable::buildDeck() {
     ::buildDeck(m_deck);
@@ -93,15 +101,19 @@ void cTable::addCredits(qint64 amount) {
                                           std::numeric_limits<qint32>::max()));
 }
 
-bool cTable::startHand(bool bonusPlaced) {
+bool cTable::startHand(bool bonusPlaced, bool threeCardPlaced) {
     if (!canStartHand() || creditLimitReached())
         return false;
     for (qint16& position : m_hand)
         position = -1;
     m_revealed = 0;
-    m_bonusPlaced = bonusPlaced;
-    if (bonusPlaced)
+    // A side bet the rules do not offer cannot be placed.
+    m_bonusPlaced = bonusPlaced && m_rules.bonus.has_value();
+    m_threeCardPlaced = threeCardPlaced && m_rules.threeCard.has_value();
+    if (m_bonusPlaced)
         addCredits(-kBonusBetCost);
+    if (m_threeCardPlaced)
+        addCredits(-qint64(m_rules.threeCardStake));
     m_bonusWin = 0;
     m_handStake = m_betUnit;
     addCredits(-3 * qint64(m_betUnit)); // ante, pair plus and play
@@ -114,7 +126,7 @@ bool cTable::startHand(bool bonusPlaced) {
         QScopedValueRollback dealing(m_dealing, true);
         setState(TableState::FirstDecision);
         emit balanceChanged(m_credits);
-        emit handStarted(m_betUnit, bonusPlaced);
+        emit handStarted(m_betUnit, m_bonusPlaced);
         dealHand();
     }
     emit stateChanged(m_state); // decisions are possible from here on
@@ -176,30 +188,29 @@ bool cTable::decide(Decision decision) {
 }
 
 cSettlement cTable::settle() {
+    const cHandResult result = handResult(
+        m_rules, std::span<const qint16, 5>(m_hand.data(), 5),
+        {m_betUnit, m_bonusPlaced, m_threeCardPlaced,
+         m_anteTakenDown ? Decision::TakeDown : Decision::Ride,
+         m_playTakenDown ? Decision::TakeDown : Decision::Ride});
     cSettlement s;
-    s.handName = cHandEvaluator(m_deck).getHandName(m_hand);
-    s.standingStake = m_betUnit;
-    if (s.handName != HandNames::Nothing) {
-        auto pay = [&](qint16 stake) {
-            return cSpotPayout{true,
-                               qint64(cPayTable::getPayout(s.handName, stake, m_bonusWin)) + stake};
-        };
-        s.pairPlus = pay(m_betUnit);
-        if (!m_anteTakenDown) {
-            s.ante = pay(m_betUnit);
-            s.standingStake += m_betUnit;
-        }
-        if (!m_playTakenDown) {
-            s.play = pay(m_betUnit);
-            s.standingStake += m_betUnit;
-        }
-        s.total = s.pairPlus.payout + s.ante.payout + s.play.payout;
-    }
-    if (m_bonusWin > 0 && m_bonusPlaced) {
-        s.bonusPaid = true;
-        s.bonusWin = m_bonusWin;
-        s.total += m_bonusWin;
-    }
+    s.handName = handRankName(result.rank);
+    s.standingStake = m_betUnit * (1 + int(!m_anteTakenDown) + int(!m_playTakenDown));
+    const bool pays = result.spotPaid > 0;
+    s.pairPlus = {pays, result.spotPaid};
+    if (!m_anteTakenDown)
+        s.ante = {pays, result.spotPaid};
+    if (!m_playTakenDown)
+        s.play = {pays, result.spotPaid};
+    // The table shows the bonus its rules would pay whether or not it was
+    // placed, as it always has; only a placed bonus is paid.
+    m_bonusWin = qint16(m_rules.bonusPay(result.rank));
+    s.bonusPaid = result.bonusPaid > 0;
+    s.bonusWin = s.bonusPaid ? qint16(result.bonusPaid) : 0;
+    s.threeCardPlaced = m_threeCardPlaced;
+    s.threeCardRank = result.threeCardRank;
+    s.threeCardPaid = result.threeCardPaid;
+    s.total = result.paid;
     addCredits(s.total);
     // nearbyint rounds half to even in the default rounding mode.
     s.ratio = qint64(std::nearbyint(10.0 * double(s.total) / double(s.standingStake)));

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Decision.h"
 #include "cSettlement.h"
 #include "cards/Deck.h"
+#include "rules/Decision.h"
+#include "rules/cRules.h"
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,13 @@ public:
 
     cTable(cRandomSource& random, cDealPause& pause, QObject* parent = nullptr);
 
+    // The rules the table deals by (the standard ones unless set). They
+    // change only between hands, never with a deal or a decision under way;
+    // false, changing nothing, at any other moment or for rules with a
+    // figure out of bounds.
+    const cRules& rules() const { return m_rules; }
+    bool setRules(const cRules& rules);
+
     void buildDeck();
     const Deck& deck() const { return m_deck; }
 
@@ -51,6 +59,7 @@ public:
     bool anteTakenDown() const { return m_anteTakenDown; }
     bool playTakenDown() const { return m_playTakenDown; }
     bool bonusPlaced() const { return m_bonusPlaced; }
+    bool threeCardPlaced() const { return m_threeCardPlaced; }
     const Hand& hand() const { return m_hand; }
     // Whether position p of the current (or last) hand is face up.
     bool isRevealed(int position) const { return position < m_revealed; }
@@ -85,10 +94,11 @@ public:
     QString speedName() const;
     int dealPauseMs() const { return 2 * m_dealDelay; }
 
-    // Charges the bonus bet (when placed) and the three stakes, draws five
-    // distinct cards and shows the player's three, each followed by the deal
-    // pause. Refused (false) outside Betting or below the credit limit.
-    bool startHand(bool bonusPlaced);
+    // Charges the bonus bet and the 3 Card Bonus (when placed and the rules
+    // offer them) and the three stakes, draws five distinct cards and shows
+    // the player's three, each followed by the deal pause. Refused (false)
+    // outside Betting or below the credit limit.
+    bool startHand(bool bonusPlaced, bool threeCardPlaced = false);
     // Ride leaves the current spot's stake up; Take Down returns it. Either
     // way the next community card is shown, and the second decision settles.
     bool decide(Decision decision);
@@ -110,6 +120,7 @@ signals:
     void balanceReset(qint32 credits);
     void betUnitChanged(qint16 unit);
     void stateChanged(TableState state);
+    void rulesChanged(const cRules& rules);
 
 private:
     void addCredits(qint64 amount);
@@ -132,6 +143,8 @@ private:
     bool m_dealing = false;
     bool m_handPlayed = false;
     bool m_bonusPlaced = false;
+    bool m_threeCardPlaced = false;
+    cRules m_rules = cRules::standard();
     bool m_anteTakenDown = false;
     bool m_playTakenDown = false;
     std::optional<cSettlement> m_lastSettlement;
