@@ -3,8 +3,8 @@
 
 #include "PictureComparison.h"
 #include "cards/HandNames.h"
-#include "rules/cPayTable.h"
 #include "pictures/PictureLoader.h"
+#include "rules/cPayTable.h"
 #include "tools/artwork/PayTableText.h"
 
 #include <QImage>

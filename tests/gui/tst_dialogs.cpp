@@ -1,12 +1,12 @@
 #include "GuiTestSupport.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
-#include "rules/cPayTable.h"
 #include "dialogs/cMessageBoxMessenger.h"
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
 #include "release/ReleaseText.h"
+#include "rules/cPayTable.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "AllHands.h"
 #include "TestSupport.h"
 #include "cards/HandNames.h"
-#include "cards/cHandEvaluator.h"
-#include "rules/cPayTable.h"
-#include "coach/cCoach.h"
 #include "cards/cFastEvaluator.h"
+#include "cards/cHandEvaluator.h"
+#include "coach/cCoach.h"
 #include "coach/cGameAnalysis.h"
+#include "rules/cPayTable.h"
 
 #include <QTest>
 #include <vector>

@@ -604,7 +604,8 @@ private slots:
         using L = cHistoryFormat::Line;
         // The good line: 1,H,<time>,10,1,Ac Ad 7s 2h Kh,T,R,563/392,R,R,0,Tens or Better,40,1019
         QTest::newRow("unchanged") << -1 << QByteArray() << L::Entry;
-        QTest::newRow("newer version") << 0 << QByteArray("2") << L::NewerVersion;
+        QTest::newRow("newer version") << 0 << QByteArray("3") << L::NewerVersion;
+        QTest::newRow("format 2 without its rules") << 0 << QByteArray("2") << L::Corrupt;
         QTest::newRow("version zero") << 0 << QByteArray("0") << L::Corrupt;
         QTest::newRow("version not a number") << 0 << QByteArray("x") << L::Corrupt;
         QTest::newRow("unknown kind") << 1 << QByteArray("X") << L::Corrupt;

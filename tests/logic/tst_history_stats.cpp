@@ -1,8 +1,11 @@
 #include "HistoryFixture.h"
-#include "coach/cCoach.h"
 #include "cards/cFastEvaluator.h"
-#include "rules/cRules.h"
+#include "coach/cCoach.h"
 #include "history/cHistoryExport.h"
+#include "history/cHistoryFormat.h"
+#include "history/cHistoryReader.h"
+#include "rules/RulesFile.h"
+#include "rules/cRules.h"
 #include "stats/cHistoryStats.h"
 
 #include <QRandomGenerator>
@@ -211,6 +214,79 @@ private slots:
         cExactSum check = s.expected;
         QVERIFY(check.add(s.luck));
         QCOMPARE(check, cExactSum(net));
+    }
+
+    // Hands under two tables' rules: each is kept with its own rules (the
+    // standard hand as format 1, byte for byte as before), reads back whole,
+    // and its net and expectation are those of its own rules, as counted
+    // here by hand.
+    void aHistoryUnderTwoRuleSets() {
+        cRules other = cRules::standard();
+        other.main[std::size_t(HandRank::TwoPair)] = 1;
+        other.threeCard = std::array<qint32, cRules::kThreeCardLines>{50, 40, 30, 6, 3, 1};
+        cHistoryFixture f;
+        f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 10, true)
+            .rules(other)
+            // two pair even money on one spot +10, the pair's 3 Card Bonus +5
+            .play({"Ah", "Ad", "7s", "7h", "Kc"}, QStringLiteral("TT"), 10, false, -1, true)
+            // a flush on three spots +120, the bonus +49, a mini royal 50 x 5
+            .play({"Qh", "Kh", "Ah", "7h", "2h"}, QStringLiteral("RR"), 5, true, -1, true);
+        QCOMPARE(f.entries().size(), std::size_t(3));
+        const QList<qint64> nets{19, 15, 419};
+        QByteArray file;
+        for (std::size_t i = 0; i < 3; ++i) {
+            QCOMPARE(f.hand(i).net, nets[qsizetype(i)]);
+            file += cHistoryFormat::handLine(f.hand(i));
+        }
+        const QList<QByteArray> lines = file.split('\n');
+        QVERIFY(lines[0].startsWith("1,H,") && lines[0].count(',') == 18);
+        QVERIFY(lines[1].startsWith("2,H,") &&
+                lines[1].endsWith(",1," + RulesFile::compact(other)));
+
+        cHistoryLog log;
+        cHistoryReader::parse(file, log);
+        QCOMPARE(log.corruptLines, 0);
+        QCOMPARE(log.entries.size(), std::size_t(3));
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(cHistoryFormat::entryLine(log.entries[i]),
+                     cHistoryFormat::entryLine(f.entries()[i]));
+        QCOMPARE(std::get<cHandRecord>(log.entries[2]).dealtBy() == other, true);
+
+        // A payment the hand's own rules do not make is a damaged line, and
+        // so is a 3 Card Bonus on a table without one.
+        QByteArray paidWrong = lines[1];
+        paidWrong.replace(",Two Pair,30,", ",Two Pair,40,");
+        QVERIFY(paidWrong != lines[1]);
+        QByteArray noSuchBet = lines[1];
+        noSuchBet.replace(RulesFile::compact(other), RulesFile::compact(cRules::standard()));
+        for (const QByteArray& damaged : {paidWrong, noSuchBet}) {
+            cHistoryEntry entry;
+            QCOMPARE(cHistoryFormat::parseLine(damaged, entry), cHistoryFormat::Line::Corrupt);
+        }
+
+        // The expectation of each hand under its own rules, less its mistakes.
+        const cGameAnalysis mine = cGameAnalysis::compute(other);
+        cExactSum expected;
+        // A side bet placed `times` credits returns that much times its return.
+        const auto sideBet = [&expected](const cFraction& returned, qint64 times) {
+            return expected.add(returned, times) && expected.add(cFraction(-1, 1), times);
+        };
+        QVERIFY(expected.add(game().expectedNet, 10));
+        QVERIFY(sideBet(game().bonusReturn, 1));
+        QVERIFY(expected.add(mine.expectedNet, 10));
+        QVERIFY(sideBet(mine.threeCardReturn, 5));
+        QVERIFY(expected.add(mine.expectedNet, 5));
+        QVERIFY(sideBet(mine.bonusReturn, 1));
+        QVERIFY(sideBet(mine.threeCardReturn, 5));
+        const cStatsSummary s = cHistoryStats::summarize(log.entries, game());
+        QCOMPARE(s.hands, qint64(3));
+        QCOMPARE(s.net, qint64(19 + 15 + 419));
+        cExactSum played = s.expected;
+        QVERIFY(played.add(s.mistakeCost));
+        QCOMPARE(played, expected);
+        cExactSum all = s.expected;
+        QVERIFY(all.add(s.luck));
+        QCOMPARE(all, cExactSum(s.net));
     }
 
     // z = (observed - n p) / sqrt(n p (1 - p)) with p from the 2,598,960 hands.

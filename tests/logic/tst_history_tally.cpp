@@ -195,7 +195,7 @@ private slots:
         QTest::addColumn<QByteArray>("damage"); // appended after the earlier session
         QTest::newRow("no history") << 0 << 0 << 100000 << QByteArray();
         QTest::newRow("the standard five, damaged lines between the sessions")
-            << -1 << 3 << 100000 << QByteArray("1,H,garbled\n2,Q,from a newer game\n1,H,20");
+            << -1 << 3 << 100000 << QByteArray("1,H,garbled\n3,Q,from a newer game\n1,H,20");
         QTest::newRow("6000 hands in two files, thinned lines")
             << 6000 << 5000 << 3500 << QByteArray();
     }

@@ -58,18 +58,24 @@ public:
     // cards: five as TestSupport's card() reads them; decisions: two of R and
     // T. A reset amount of 0 or more is entered after the first decision.
     cHistoryFixture& play(const QStringList& cards, const QString& decisions, qint16 stake,
-                          bool bonus, qint32 resetDuringHand = -1) {
+                          bool bonus, qint32 resetDuringHand = -1, bool threeCard = false) {
         if (!m_table.setBetUnit(stake))
             throw std::logic_error("stake refused");
         for (const QString& c : cards)
             m_random.push({card(c)});
-        if (!m_table.startHand(bonus))
+        if (!m_table.startHand(bonus, threeCard))
             throw std::logic_error("hand refused");
         for (int i = 0; i < 2; ++i) {
             if (i == 1 && resetDuringHand >= 0)
                 m_table.resetBalance(resetDuringHand);
             m_table.decide(decisions[i] == QLatin1Char('R') ? Decision::Ride : Decision::TakeDown);
         }
+        return *this;
+    }
+    // The table deals by these rules from the next hand on.
+    cHistoryFixture& rules(const cRules& rules) {
+        if (!m_table.setRules(rules))
+            throw std::logic_error("rules refused");
         return *this;
     }
     cHistoryFixture& reset(qint32 balance) {

@@ -13,9 +13,10 @@ void cCoachTracker::stateChanged() {
     const Hand& hand = m_table.hand();
     std::optional<cAdvice> advice;
     if (m_table.state() == TableState::FirstDecision && !m_table.dealing())
-        advice = cCoach::advise(std::span(hand).first(3));
+        advice = cCoach::advise(std::span(hand).first(3), true, m_table.rules());
     else if (m_table.state() == TableState::SecondDecision)
-        advice = cCoach::advise(std::span(hand).first(4), !m_table.anteTakenDown());
+        advice =
+            cCoach::advise(std::span(hand).first(4), !m_table.anteTakenDown(), m_table.rules());
     if (m_table.state() == TableState::FirstDecision && m_table.dealing())
         m_current = cHandRecord{};
     m_advice = advice;
@@ -36,14 +37,15 @@ void cCoachTracker::decisionMade(int decisionNumber, Decision decision) {
 void cCoachTracker::handSettled(const cSettlement& settlement) {
     cHandRecord& r = m_current;
     r.time = m_clock();
+    r.rules = cRulesBook::idOf(m_table.rules()); // rules change only between hands
     r.stake = m_table.betUnit();
     r.bonusPlaced = m_table.bonusPlaced();
+    r.threeCardPlaced = settlement.threeCardPlaced;
     for (int p = 0; p < kHandSize; ++p)
         r.cards[std::size_t(p)] = m_table.hand()[p];
     handRankOf(settlement.handName, r.rank);
     r.paid = settlement.total;
-    const int takenDown = int(m_table.anteTakenDown()) + int(m_table.playTakenDown());
-    r.net = settlement.total + qint64(takenDown - 3) * r.stake - (r.bonusPlaced ? 1 : 0);
+    r.net = r.result().net;
     r.balanceAfter = m_table.credits();
     m_last = r;
     m_advice.reset();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CoachAction.h"
-#include "cards/HandRank.h"
 #include "cFraction.h"
 #include "cReason.h"
+#include "cards/HandRank.h"
 #include "rules/cHandResult.h"
 #include "rules/cRulesBook.h"
 #include "table/cTable.h"

@@ -109,7 +109,8 @@ double cLuckSpread::variance(qint16 stake, qint64 bonusCredits, qint64 threeCard
     const Parts p = parts(cards, first, second);
     const double s = stake, c = double(bonusCredits), t = double(threeCardCredits),
                  k = double(kDenominator);
-    return s * s * (m_dealMain + double(p.main) / k) + 2 * s * c * (m_dealCross + double(p.cross) / k) +
+    return s * s * (m_dealMain + double(p.main) / k) +
+           2 * s * c * (m_dealCross + double(p.cross) / k) +
            c * c * (m_dealBonus + double(p.bonus) / k) + t * t * m_dealThree +
            2 * s * t * m_dealMainThree + 2 * c * t * m_dealBonusThree;
 }

@@ -1,8 +1,9 @@
 #include "cHistoryFormat.h"
 
 #include "cFirstDecisionCache.h"
-#include "coach/cCoach.h"
 #include "cards/cFastEvaluator.h"
+#include "coach/cCoach.h"
+#include "rules/RulesFile.h"
 
 #include <algorithm>
 
@@ -105,20 +106,21 @@ const char* choiceText(Decision choice) {
 }
 
 // A reduced fraction whose denominator divides the completion count, from
-// zero up to the largest win a decision can decide (a royal flush's 1000
-// stakes and the stake itself).
-bool parseCost(QByteArrayView text, cFraction& cost) {
+// zero up to the largest win a decision can decide (the rules' best pay, a
+// royal flush's 1000 stakes as a rule, and the stake itself).
+bool parseCost(QByteArrayView text, const cRules& rules, cFraction& cost) {
+    const qint64 most = qint64(*std::max_element(rules.main.begin(), rules.main.end())) + 1;
     const qsizetype slash = text.indexOf('/');
     qint64 numerator = 0, denominator = 1;
     if (slash < 0) {
-        if (!parseInteger(text, 0, 1001, numerator))
+        if (!parseInteger(text, 0, most, numerator))
             return false;
-    } else if (!parseInteger(text.first(slash), 1, 1001 * cHistoryFormat::kCostDenominator,
+    } else if (!parseInteger(text.first(slash), 1, most * cHistoryFormat::kCostDenominator,
                              numerator) ||
                !parseInteger(text.sliced(slash + 1), 2, cHistoryFormat::kCostDenominator,
                              denominator) ||
                cHistoryFormat::kCostDenominator % denominator != 0 ||
-               numerator > 1001 * denominator) {
+               numerator > most * denominator) {
         return false;
     }
     cost = cFraction(numerator, denominator);
@@ -132,19 +134,32 @@ bool judgedAsTheCoachJudges(const cHandRecord& hand, int decision, cFirstDecisio
     const cJudgedDecision& d = hand.decisions[std::size_t(decision)];
     cFirstDecisionCache::cVerdict verdict;
     if (decision == 0 && cache) {
-        verdict = cache->verdict(hand.cards);
+        verdict = cache->verdict(hand.cards, hand.rules);
     } else {
         const cAdvice advice =
             cCoach::advise(std::span(hand.cards).first(std::size_t(3 + decision)),
-                           hand.decisions[0].choice == Decision::Ride);
+                           hand.decisions[0].choice == Decision::Ride, hand.dealtBy());
         verdict = {advice.best, advice.cost()};
     }
     const bool other = againstTheCoach(verdict.best, d.choice);
     return d.best == verdict.best && d.cost == (other ? verdict.cost : cFraction());
 }
 
-bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f, cHandRecord& hand,
-               cFirstDecisionCache* cache) {
+// The fields a format 2 line adds: whether the 3 Card Bonus was placed and
+// the rules the hand was dealt by.
+bool parseRules(QByteArrayView threeCard, QByteArrayView rulesText, cHandRecord& hand) {
+    const std::optional<cRules> rules = RulesFile::parseCompact(rulesText);
+    if (!rules || (threeCard != "0" && threeCard != "1"))
+        return false;
+    hand.threeCardPlaced = threeCard == "1";
+    hand.rules = cRulesBook::idOf(*rules);
+    return !hand.threeCardPlaced || rules->threeCard.has_value();
+}
+
+bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFieldsWithRules>& f,
+               qsizetype count, cHandRecord& hand, cFirstDecisionCache* cache) {
+    if (count == cHistoryFormat::kHandFieldsWithRules && !parseRules(f[19], f[20], hand))
+        return false;
     if (!parseTime(f[2], hand.time) ||
         !parseNumber(f[3], cTable::kMinBet, cTable::kMaxBet, hand.stake) ||
         hand.stake % cTable::kBetStep != 0 || (f[4] != "0" && f[4] != "1"))
@@ -161,7 +176,8 @@ bool parseHand(const std::array<QByteArrayView, cHistoryFormat::kHandFields>& f,
     for (int d = 0; d < 2; ++d) {
         cJudgedDecision& judged = hand.decisions[std::size_t(d)];
         if (!parseChoice(f[10 + 3 * d], judged.choice) ||
-            !parseAction(f[11 + 3 * d], judged.best) || !parseCost(f[12 + 3 * d], judged.cost) ||
+            !parseAction(f[11 + 3 * d], judged.best) ||
+            !parseCost(f[12 + 3 * d], hand.dealtBy(), judged.cost) ||
             !judgedAsTheCoachJudges(hand, d, cache))
             return false;
         judged.reason = cReason::of(std::span(hand.cards).first(std::size_t(3 + d)));
@@ -201,8 +217,11 @@ QByteArray cHistoryFormat::headerLine() {
 }
 
 QByteArray cHistoryFormat::handLine(const cHandRecord& hand) {
-    QByteArray line = QByteArray::number(kVersion) + ",H," + timeText(hand.time) + ',' +
-                      QByteArray::number(hand.stake) + ',' + (hand.bonusPlaced ? "1" : "0");
+    // A hand of the standard game is written as format 1 always, so that a
+    // player who never changes the rules keeps a file any earlier game reads.
+    const bool withRules = hand.rules != cRulesBook::kStandard || hand.threeCardPlaced;
+    QByteArray line = QByteArray::number(withRules ? kVersion : 1) + ",H," + timeText(hand.time) +
+                      ',' + QByteArray::number(hand.stake) + ',' + (hand.bonusPlaced ? "1" : "0");
     for (const qint16 c : hand.cards)
         line += ',' + QByteArray::number(c);
     for (const cJudgedDecision& d : hand.decisions)
@@ -210,13 +229,16 @@ QByteArray cHistoryFormat::handLine(const cHandRecord& hand) {
                 d.cost.toString().toLatin1();
     const QLatin1StringView name = handRankName(hand.rank);
     line += ',' + QByteArray(name.data(), name.size()) + ',' + QByteArray::number(hand.paid) + ',' +
-            QByteArray::number(hand.balanceAfter) + '\n';
-    return line;
+            QByteArray::number(hand.balanceAfter);
+    if (withRules)
+        line += QByteArray(",") + (hand.threeCardPlaced ? "1" : "0") + ',' +
+                RulesFile::compact(hand.dealtBy());
+    return line + '\n';
 }
 
 QByteArray cHistoryFormat::resetLine(const cBalanceReset& reset) {
     const char kind = reset.cause == cBalanceReset::Cause::Start ? kStart : kReset;
-    return QByteArray::number(kVersion) + ',' + kind + ',' + timeText(reset.time) + ',' +
+    return QByteArrayLiteral("1,") + kind + ',' + timeText(reset.time) + ',' +
            QByteArray::number(reset.balance) + '\n';
 }
 
@@ -240,12 +262,12 @@ cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntr
         return Line::Corrupt;
     if (version > kVersion)
         return Line::NewerVersion;
-    std::array<QByteArrayView, kHandFields> f{};
+    std::array<QByteArrayView, kHandFieldsWithRules> f{};
     qsizetype count = 0, start = 0;
     for (qsizetype i = 0; i <= line.size(); ++i) {
         if (i < line.size() && line[i] != ',')
             continue;
-        if (count == kHandFields)
+        if (count == kHandFieldsWithRules)
             return Line::Corrupt;
         f[std::size_t(count++)] = line.sliced(start, i - start);
         start = i + 1;
@@ -260,9 +282,10 @@ cHistoryFormat::Line cHistoryFormat::parseLine(QByteArrayView line, cHistoryEntr
         entry = reset;
         return Line::Entry;
     }
-    if (count == kHandFields && f[1].size() == 1 && f[1][0] == kHand) {
+    const qsizetype handFields = version == 1 ? kHandFields : kHandFieldsWithRules;
+    if (count == handFields && f[1].size() == 1 && f[1][0] == kHand) {
         cHandRecord hand;
-        if (!parseHand(f, hand, cache))
+        if (!parseHand(f, count, hand, cache))
             return Line::Corrupt;
         entry = std::move(hand);
         return Line::Entry;

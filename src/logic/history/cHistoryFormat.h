@@ -42,6 +42,16 @@ class cFirstDecisionCache;
 //   paid      the settlement's total in credits, stakes returned included
 //   balance   the balance after the hand (or the reset)
 //
+// Format 2, a hand dealt by other rules than the standard ones or with the
+// 3 Card Bonus placed (21 fields): format 1's fields, then
+//   three     1 when the 3 Card Bonus was placed (at the rules' stake), else 0
+//   rules     the rules the hand was dealt by, as RulesFile::compact() writes
+//             them, e.g. 1000.200.50.11.8.5.3.2.1/-/50.40.30.6.3.1/5
+// A hand of the standard game without that bet, and every reset and start,
+// is still written as format 1, byte for byte; format 1 lines read as the
+// standard rules. Costs, the hand's payment and the coach's choices are
+// checked against the rules of the hand's own line.
+//
 // A line cut short (by a kill, or by a full disk half-way through a write) is
 // closed by the next write with ",#cut short" and its newline, so that it can
 // never be taken for a whole line, whatever was cut.
@@ -52,8 +62,9 @@ class cFirstDecisionCache;
 // the coach's reasons are worked out from the fields rather than stored.
 class cHistoryFormat {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     static constexpr int kHandFields = 19;
+    static constexpr int kHandFieldsWithRules = 21;
     static constexpr int kResetFields = 4;
     // Every cost's denominator divides this: 49 x 48 ways to finish a hand
     // from three cards, 48 from four.

@@ -86,7 +86,8 @@ std::optional<cRules> RulesFile::parse(QByteArrayView text, QString* problem) {
         line = line.trimmed();
         if (number == 1 && line.startsWith(QChar(0xFEFF)))
             line = line.mid(1).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']')))
@@ -112,10 +113,10 @@ std::optional<cRules> RulesFile::parse(QByteArrayView text, QString* problem) {
         const QString figureText = line.mid(equals + 1).trimmed();
         qint32 figure = 0;
         if (!parseFigure(figureText, figure))
-            return fail(number, QStringLiteral("%1 is not a whole number of credits.")
-                                    .arg(figureText.isEmpty() ? QStringLiteral("Nothing")
-                                                              : QStringLiteral("\"%1\"").arg(
-                                                                    figureText)));
+            return fail(number,
+                        QStringLiteral("%1 is not a whole number of credits.")
+                            .arg(figureText.isEmpty() ? QStringLiteral("Nothing")
+                                                      : QStringLiteral("\"%1\"").arg(figureText)));
         cGroupRead& read = groups[group];
         if (group == kThreeCard && name == kStake) {
             if (read.stake)
@@ -179,5 +180,61 @@ std::optional<cRules> RulesFile::read(const QString& path, QString* problem) {
     if (!rules && problem)
         *problem = QStringLiteral("%1 holds no rules the table can deal by. %2")
                        .arg(QDir::toNativeSeparators(path), why);
+    return rules;
+}
+
+namespace {
+QByteArray joined(std::span<const qint32> figures) {
+    QByteArray text;
+    for (const qint32 figure : figures)
+        text += (text.isEmpty() ? "" : ".") + QByteArray::number(figure);
+    return text;
+}
+
+template <std::size_t N> bool parseFigures(QByteArrayView text, std::array<qint32, N>& figures) {
+    const QList<QByteArray> parts = text.toByteArray().split('.');
+    if (parts.size() != qsizetype(N))
+        return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (parts[qsizetype(i)].isEmpty() || parts[qsizetype(i)].size() > 9)
+            return false;
+        bool ok = false;
+        figures[i] = qint32(parts[qsizetype(i)].toInt(&ok));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+QByteArray RulesFile::compact(const cRules& rules) {
+    return joined(rules.main) + '/' + (rules.bonus ? joined(*rules.bonus) : "-") + '/' +
+           (rules.threeCard ? joined(*rules.threeCard) : "-") + '/' +
+           QByteArray::number(rules.threeCardStake);
+}
+
+std::optional<cRules> RulesFile::parseCompact(QByteArrayView text) {
+    const QList<QByteArray> bets = text.toByteArray().split('/');
+    if (bets.size() != 4 || bets[3].isEmpty() || bets[3].size() > 3)
+        return std::nullopt;
+    cRules rules;
+    if (!parseFigures(bets[0], rules.main))
+        return std::nullopt;
+    if (bets[1] != "-") {
+        rules.bonus.emplace();
+        if (!parseFigures(bets[1], *rules.bonus))
+            return std::nullopt;
+    }
+    if (bets[2] != "-") {
+        rules.threeCard.emplace();
+        if (!parseFigures(bets[2], *rules.threeCard))
+            return std::nullopt;
+    }
+    bool ok = false;
+    rules.threeCardStake = qint16(bets[3].toInt(&ok));
+    // One spelling per rules: no signs, leading zeros or spaces slip through.
+    if (!ok || !rules.problem().isEmpty() || compact(rules) != text ||
+        (!rules.threeCard && rules.threeCardStake != cRules::kDefaultThreeCardStake))
+        return std::nullopt;
     return rules;
 }

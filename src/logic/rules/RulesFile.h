@@ -38,4 +38,12 @@ QByteArray format(const cRules& rules);
 std::optional<cRules> parse(QByteArrayView text, QString* problem = nullptr);
 // The same from a file; the sentence then names the file too.
 std::optional<cRules> read(const QString& path, QString* problem = nullptr);
+
+// The rules in one field of a line with no commas, as the hand history keeps
+// them: each bet's figures joined by '.', the bets by '/', a bet the table
+// does not offer as '-', the 3 Card Bonus's stake last:
+//   1000.200.50.11.8.5.3.2.1/20000.2000.400.200.50.25.5/50.40.30.6.3.1/5
+QByteArray compact(const cRules& rules);
+// Only the text compact() writes for rules within bounds is accepted.
+std::optional<cRules> parseCompact(QByteArrayView text);
 } // namespace RulesFile

@@ -11,7 +11,7 @@
 
 // How a hand was played: everything its result depends on besides the rules.
 struct cHandPlay {
-    qint16 stake = 5;     // on each of the three main spots
+    qint16 stake = 5; // on each of the three main spots
     bool bonusPlaced = false;
     bool threeCardPlaced = false; // at the rules' threeCardStake
     Decision first = Decision::Ride;
@@ -45,7 +45,8 @@ struct cHandResult {
 // of a stored hand, the coach's verdict and the statistics all ask here.
 // cards: the five cards of the hand, distinct indices 0..51, the player's
 // three first.
-cHandResult handResult(const cRules& rules, std::span<const qint16, 5> cards, const cHandPlay& play);
+cHandResult handResult(const cRules& rules, std::span<const qint16, 5> cards,
+                       const cHandPlay& play);
 // The same for a hand whose final rank and three-card rank are known.
 cHandResult handResult(const cRules& rules, HandRank rank, ThreeCardRank threeCardRank,
                        const cHandPlay& play);

@@ -51,9 +51,8 @@ struct cRules {
     }
     // "N to 1" of the 3 Card Bonus, or -1 for three cards without a line.
     qint32 threeCardNet(ThreeCardRank rank) const {
-        return threeCard && std::size_t(rank) < threeCard->size()
-                   ? (*threeCard)[std::size_t(rank)]
-                   : -1;
+        return threeCard && std::size_t(rank) < threeCard->size() ? (*threeCard)[std::size_t(rank)]
+                                                                  : -1;
     }
 
     // Empty when every figure is within its bounds; otherwise a sentence

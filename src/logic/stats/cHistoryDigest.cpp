@@ -1,6 +1,5 @@
 #include "cHistoryDigest.h"
 
-
 #include <algorithm>
 #include <numeric>
 

@@ -47,10 +47,10 @@ qint64 cHistoryStats::perfectNet(const cHandRecord& hand) {
 }
 
 double cHistoryStats::handVariance(const cHandRecord& hand, const cGameAnalysis& game) {
-    return analysisFor(hand, game).luckSpread->variance(
-        hand.stake, hand.bonusPlaced ? cTable::kBonusBetCost : 0,
-        hand.threeCardPlaced ? hand.dealtBy().threeCardStake : 0, hand.cards,
-        hand.decisions[0].choice, hand.decisions[1].choice);
+    return analysisFor(hand, game)
+        .luckSpread->variance(hand.stake, hand.bonusPlaced ? cTable::kBonusBetCost : 0,
+                              hand.threeCardPlaced ? hand.dealtBy().threeCardStake : 0, hand.cards,
+                              hand.decisions[0].choice, hand.decisions[1].choice);
 }
 
 double cHistoryStats::twoSidedTail(qint64 n, qint64 observed, qint64 favourable, qint64 total) {

@@ -188,11 +188,10 @@ bool cTable::decide(Decision decision) {
 }
 
 cSettlement cTable::settle() {
-    const cHandResult result = handResult(
-        m_rules, std::span<const qint16, 5>(m_hand.data(), 5),
-        {m_betUnit, m_bonusPlaced, m_threeCardPlaced,
-         m_anteTakenDown ? Decision::TakeDown : Decision::Ride,
-         m_playTakenDown ? Decision::TakeDown : Decision::Ride});
+    const cHandResult result = handResult(m_rules, std::span<const qint16, 5>(m_hand.data(), 5),
+                                          {m_betUnit, m_bonusPlaced, m_threeCardPlaced,
+                                           m_anteTakenDown ? Decision::TakeDown : Decision::Ride,
+                                           m_playTakenDown ? Decision::TakeDown : Decision::Ride});
     cSettlement s;
     s.handName = handRankName(result.rank);
     s.standingStake = m_betUnit * (1 + int(!m_anteTakenDown) + int(!m_playTakenDown));
