@@ -9,9 +9,9 @@
 // Each figure is the best of several runs. Usage: bench_coach
 #include "AllHands.h"
 #include "cards/Deck.h"
+#include "cards/cFastEvaluator.h"
 #include "cards/cHandEvaluator.h"
 #include "coach/cCoach.h"
-#include "cards/cFastEvaluator.h"
 #include "coach/cGameAnalysis.h"
 
 #include <QElapsedTimer>

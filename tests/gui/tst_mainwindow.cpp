@@ -6,12 +6,15 @@
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
 #include "coach/frmCoach.h"
+#include "dialogs/frmHouseRules.h"
 #include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
 #include "files/cWindowPlaces.h"
 #include "history/cHistory.h"
 #include "history/cHistoryReader.h"
 #include "pictures/DrawnCard.h"
+#include "rules/RulesSettings.h"
+#include "rules/cHandResult.h"
 #include "sound/frmSoundManager.h"
 #include "stats/cHistoryStats.h"
 #include "stats/cMistakeModel.h"
@@ -20,18 +23,21 @@
 #include "windows/Fonts.h"
 #include "windows/MainWindow.h"
 #include "windows/TableHelp.h"
+#include "windows/cHouseRulesFelt.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -157,6 +163,10 @@ const LaidOut kLaidOut[] = {
     {"cboPlaySounds", {56, 421, 81, 21}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
     {"hand1Results", {206, 368, 329, 56}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
     {"lblCoach", {256, 470, 540, 43}, "MS Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    // What house rules add, in free felt and over the printed pay tables.
+    {"chkThreeCardBonus", {478, 96, 118, 22}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"lblThreeCardBonus", {478, 120, 118, 56}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
+    {"payTables", {601, 10, 187, 440}, "MS Sans Serif,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"},
 };
 
 QRect zoomed(const QRect& r, qreal factor) {
@@ -1092,7 +1102,9 @@ private slots:
     void tableAccessKeysAreUnique() {
         Table t;
         MainWindow& w = t.load();
-        QCOMPARE(::accessKeys(&w).keys(), (QList<QChar>{u'A', u'C', u'D', u'L', u'M', u'R', u'T'}));
+        // 3: the 3 Card Bonus, on the felt only while the rules offer it.
+        QCOMPARE(::accessKeys(&w).keys(),
+                 (QList<QChar>{u'3', u'A', u'C', u'D', u'L', u'M', u'R', u'T'}));
         QVERIFY2(accessKeyClashes(&w).isEmpty(), qPrintable(accessKeyClashes(&w).join(u';')));
     }
 
@@ -1566,6 +1578,155 @@ private slots:
     // An access key clicks its button through an animated click that fires
     // about 100 ms later, even if the first key's action has disabled that
     // button meanwhile. A late click must do nothing.
+
+    // House rules chosen between hands are dealt by at once, kept for the
+    // next start, and put on the felt: the 3 Card Bonus's box and stake, the
+    // pay tables in force over the printed ones. Back to the standard rules,
+    // none of that shows.
+    void houseRulesAreKeptAndShownOnTheFelt() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        QVERIFY(!t.shown("chkThreeCardBonus") && !t.shown("payTables"));
+        cRules rules = cRules::standard();
+        rules.main[std::size_t(HandRank::TwoPair)] = 1;
+        rules.threeCard = std::array<qint32, cRules::kThreeCardLines>{50, 40, 30, 6, 3, 1};
+        QVERIFY(w.setHouseRules(rules));
+        QCOMPARE(w.table().rules() == rules, true);
+        QVERIFY(t.shown("chkThreeCardBonus") && t.shown("payTables"));
+        QCOMPARE(t.text("lblThreeCardBonus"), QStringLiteral("Stake 5"));
+        QCOMPARE(RulesSettings::read(*t.settings) == rules, true);
+        t.window.reset();
+        MainWindow& again = t.load();
+        QCOMPARE(again.table().rules() == rules, true);
+        QVERIFY(t.messenger.m_messages.isEmpty());
+        QVERIFY(again.setHouseRules(cRules::standard()));
+        QVERIFY(!t.shown("chkThreeCardBonus") && !t.shown("payTables"));
+        QCOMPARE(RulesSettings::read(*t.settings) == cRules::standard(), true);
+    }
+
+    // The 3 Card Bonus is placed with the deal, paid on the player's three
+    // cards into the balance, and its result stays on the felt.
+    void theThreeCardBonusIsPaidIntoTheBalance_data() {
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("placed") << true;
+        QTest::newRow("not placed") << false;
+    }
+    void theThreeCardBonusIsPaidIntoTheBalance() {
+        QFETCH(bool, placed);
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        cRules rules = cRules::standard();
+        rules.threeCard = std::array<qint32, cRules::kThreeCardLines>{50, 40, 30, 6, 3, 1};
+        QVERIFY(w.setHouseRules(rules));
+        t.get<QCheckBox>("chkPlayBonus")->setChecked(false);
+        t.get<QCheckBox>("chkThreeCardBonus")->setChecked(placed);
+        const qint32 before = w.table().credits();
+        t.deal({"Ah", "Ad", "7s", "7h", "Kc"});
+        QVERIFY(!t.enabled("chkThreeCardBonus"));
+        t.click("cmdLetRide");
+        t.click("cmdLetRide");
+        QVERIFY(w.table().lastSettlement());
+        std::array<qint16, 5> cards{};
+        for (std::size_t i = 0; i < 5; ++i)
+            cards[i] = qint16(card(QStringList{"Ah", "Ad", "7s", "7h", "Kc"}[qsizetype(i)]));
+        const cHandResult expected =
+            handResult(rules, cards,
+                       cHandPlay{cTable::kMinBet, false, placed, Decision::Ride, Decision::Ride});
+        QCOMPARE(qint64(w.table().credits()) - before, expected.net);
+        QCOMPARE(w.table().lastSettlement()->threeCardPaid, placed ? 10 : 0);
+        if (placed)
+            QCOMPARE(t.text("lblThreeCardBonus"), QStringLiteral("Pair: paid 10"));
+        QVERIFY(t.enabled("chkThreeCardBonus"));
+    }
+
+    // Mid-hand the rules stay as they are, and the player is told why.
+    void houseRulesChangeOnlyBetweenHands() {
+        Table t;
+        MainWindow& w = t.load();
+        w.show();
+        t.deal({"2c", "7d", "Js", "4h", "9h"});
+        cRules rules = cRules::standard();
+        rules.bonus.reset();
+        QVERIFY(!w.setHouseRules(rules));
+        QCOMPARE(w.table().rules() == cRules::standard(), true);
+        QCOMPARE(t.messenger.m_messages.size(), 1);
+        QVERIFY(t.messenger.m_messages[0].contains(QStringLiteral("between hands")));
+        QCOMPARE(RulesSettings::read(*t.settings) == cRules::standard(), true);
+    }
+
+    // Damaged rules in the settings file: the standard game is dealt, the
+    // player is told, and the file is left for them to look at.
+    void damagedStoredRulesDealTheStandardGame() {
+        Table t;
+        QVERIFY(t.settings->writeSetting(RulesSettings::kApplication, RulesSettings::kGroup,
+                                         RulesSettings::kKey, QStringLiteral("1000.200/x")));
+        MainWindow& w = t.load();
+        QCOMPARE(w.table().rules() == cRules::standard(), true);
+        QCOMPARE(t.messenger.m_messages.size(), 1);
+        QVERIFY(t.messenger.m_messages[0].contains(QStringLiteral("damaged")));
+        QCOMPARE(t.settings->readSetting(RulesSettings::kApplication, RulesSettings::kGroup,
+                                         RulesSettings::kKey, {}),
+                 QStringLiteral("1000.200/x"));
+    }
+
+    // The House Rules window: a known table fills every box, any box can be
+    // changed by hand (the table is then Custom), the figures follow on a
+    // worker, and a rules file reads back as it was saved; a bad one is
+    // told about and changes nothing.
+    void theHouseRulesWindow() {
+        cRecordingMessenger messenger;
+        frmHouseRules window(cRules::standard(), messenger);
+        QSignalSpy shown(&window, &frmHouseRules::figuresShown);
+        QVERIFY(shown.wait(20000));
+        QVERIFY2(window.figuresText().contains(QStringLiteral("3.51 %")),
+                 qPrintable(window.figuresText()));
+        auto* preset = window.findChild<QComboBox*>(QStringLiteral("preset"));
+        const int threeCard =
+            preset->findText(QStringLiteral("3 Card Bonus paying 50-40-30-6-3-1"));
+        QVERIFY(threeCard > 0);
+        preset->setCurrentIndex(threeCard);
+        emit preset->activated(threeCard);
+        QCOMPARE(window.rules().threeCard.has_value(), true);
+        QCOMPARE((*window.rules().threeCard)[std::size_t(ThreeCardRank::Flush)], 3);
+        QTRY_VERIFY2(window.figuresText().contains(QStringLiteral("5133/5525")),
+                     qPrintable(window.figuresText()));
+        auto boxes = window.findChildren<QSpinBox*>();
+        QSpinBox* twoPair = nullptr;
+        for (QSpinBox* box : boxes)
+            if (box->accessibleName() == QStringLiteral("Pays on Two Pair"))
+                twoPair = box;
+        QVERIFY(twoPair);
+        twoPair->setValue(1);
+        QCOMPARE(preset->currentText(), QStringLiteral("Custom"));
+        QTRY_VERIFY2(window.figuresText().contains(QStringLiteral("Strategy changed")),
+                     qPrintable(window.figuresText()));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mine.rules"));
+        const cRules mine = window.rules();
+        QVERIFY(window.saveTo(path));
+        window.setRules(cRules::standard());
+        QVERIFY(window.loadFrom(path));
+        QCOMPARE(window.rules() == mine, true);
+        QFile bad(dir.filePath(QStringLiteral("bad.rules")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("[main]\nRoyal Flush=lots\n");
+        bad.close();
+        QVERIFY(!window.loadFrom(bad.fileName()));
+        QCOMPARE(window.rules() == mine, true);
+        QCOMPARE(messenger.m_messages.size(), 1);
+        QVERIFY2(messenger.m_messages[0].contains(QStringLiteral("Line 2")),
+                 qPrintable(messenger.m_messages[0]));
+        QVERIFY(!window.saveTo(dir.filePath(QStringLiteral("no/such/folder/x.rules"))));
+        QCOMPARE(messenger.m_messages.size(), 2);
+        QSignalSpy chosen(&window, &frmHouseRules::rulesChosen);
+        window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0][0].value<cRules>() == mine, true);
+    }
+
     void quickAccessKeys_data() {
         QTest::addColumn<QString>("setup"); // "" betting, "0" first, "1" second decision
         QTest::addColumn<QString>("first");

@@ -59,7 +59,7 @@ struct Sessions {
         {
             cHistory earlier(data.path(), settings.path());
             cHistoryFixture::feed(earlier, entries.first(3));
-            appendToFile(earlier.filePath(), "1,H,garbled\n2,Q,from a newer game\n");
+            appendToFile(earlier.filePath(), "1,H,garbled\n3,Q,from a newer game\n");
         }
         history = std::make_unique<cHistory>(data.path(), settings.path());
         cHistoryFixture::feed(*history, entries.subspan(3));

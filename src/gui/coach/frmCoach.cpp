@@ -260,7 +260,7 @@ QLabel* frmCoach::valueLabel(const char* name) const {
 bool frmCoach::showDecision(std::span<const qint16> visible, bool bet1Standing, qint16 stake) {
     if (!cCoach::checkCards(visible).isEmpty())
         return false;
-    m_tableAdvice = cCoach::advise(visible, bet1Standing);
+    m_tableAdvice = cCoach::advise(visible, bet1Standing, m_rules);
     m_tableStake = stake;
     m_tableHandOver = false;
     setStake(stake);
@@ -388,7 +388,7 @@ void frmCoach::updatePicked() {
         m_pickedProblem = QStringLiteral("Pick three cards for the first decision, or four for "
                                          "the second.");
     else
-        m_pickedAdvice = cCoach::advise(m_picked, m_bet1Box->isChecked());
+        m_pickedAdvice = cCoach::advise(m_picked, m_bet1Box->isChecked(), m_rules);
     m_pickProblem->setText(m_pickedProblem);
     updateShown();
 }
@@ -431,7 +431,8 @@ void frmCoach::showEvent(QShowEvent* event) {
 }
 
 void frmCoach::startAnalysis() {
-    if (m_worker || !m_source)
+    // Once per rules: showing the window again shows the same figures.
+    if (m_worker || !m_source || (m_analysisShown && m_shownRules == m_rules))
         return;
     auto result = std::make_shared<cGameAnalysis>();
     m_worker = QThread::create([source = m_source, result] {
@@ -441,8 +442,31 @@ void frmCoach::startAnalysis() {
     m_worker->setParent(this);
     // finished() is emitted on the worker; the context object brings the
     // figures back to this window's thread.
-    connect(m_worker, &QThread::finished, this, [this, result] { showAnalysis(*result); });
+    connect(m_worker, &QThread::finished, this, [this, result] {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        if (m_analysisStale) { // the rules changed while it counted
+            m_analysisStale = false;
+            startAnalysis();
+        } else {
+            m_shownRules = m_rules;
+            showAnalysis(*result);
+        }
+    });
     m_worker->start();
+}
+
+void frmCoach::setRules(const cRules& rules) {
+    if (rules == m_rules)
+        return;
+    m_rules = rules;
+    const cRulesBook::Id id = cRulesBook::idOf(rules);
+    m_source = [id] { return cGameAnalysis::of(id); };
+    updatePicked();
+    if (m_worker)
+        m_analysisStale = true;
+    else if (isVisible())
+        startAnalysis();
 }
 
 void frmCoach::showAnalysis(const cGameAnalysis& analysis) {

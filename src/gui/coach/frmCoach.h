@@ -39,6 +39,9 @@ public:
     using AnalysisSource = std::function<cGameAnalysis()>;
 
     explicit frmCoach(QWidget* parent = nullptr, AnalysisSource analysis = &cGameAnalysis::shared);
+    // The rules of the table: the advice and the whole game's figures follow
+    // them from here on.
+    void setRules(const cRules& rules);
     ~frmCoach() override;
 
     // The decision in front of the player: three or four visible cards,
@@ -108,6 +111,9 @@ private:
     void applySettings();
 
     AnalysisSource m_source;
+    cRules m_rules = cRules::standard();
+    bool m_analysisStale = false;
+    cRules m_shownRules = cRules::standard(); // of the whole game's figures shown
     QThread* m_worker = nullptr;
     bool m_analysisShown = false;
 

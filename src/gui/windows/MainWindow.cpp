@@ -1,5 +1,9 @@
 #include "MainWindow.h"
 
+#include "cHouseRulesFelt.h"
+#include "dialogs/frmHouseRules.h"
+#include "rules/RulesSettings.h"
+
 #include "TableHelp.h"
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
@@ -131,6 +135,10 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
         cSettingsStore(m_services.settings.folder()).readSettings(cCoachSettings::kApplication);
     m_listeners = new cTableListeners(m_table, m_services, gameSettings, this);
     m_storedZoomPercent = cZoom::storedPercent(gameSettings);
+    if (const std::optional<cRules> rules = RulesSettings::read(
+            gameSettings, m_services.settings.filePath(RulesSettings::kApplication),
+            &m_rulesProblem))
+        m_table.setRules(*rules);
     m_windows = new cGameWindows(*this, m_services, *m_listeners);
     buildControls();
     applyTableHelp(this);
@@ -311,6 +319,7 @@ void MainWindow::buildControls() {
                         m_cboPlaySounds};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    m_houseRules = new cHouseRulesFelt(*this, m_table);
     m_hand1[0]->setFocus();
     m_layout.apply(*this, 1.0);
 }
@@ -479,6 +488,8 @@ void MainWindow::Form_Load() {
                                             : QString());
     if (!start.problem.isEmpty())
         m_services.messenger.showMessage(start.problem);
+    if (!m_rulesProblem.isEmpty())
+        m_services.messenger.showMessage(m_rulesProblem);
     showState();
     m_pictures.reset(); // every picture has been taken
     m_listeners->recordStart(m_table.credits());
@@ -643,14 +654,14 @@ bool MainWindow::mayStartHand() {
 
 void MainWindow::cmdDeal_Click() {
     if (mayStartHand())
-        m_table.startHand(m_chkPlayBonus->isChecked());
+        m_table.startHand(m_chkPlayBonus->isChecked(), m_houseRules->threeCardBonusWanted());
 }
 
 void MainWindow::cmdMaxBet_Click() {
     if (!mayStartHand())
         return;
     m_table.setBetUnit(cTable::kMaxBet);
-    m_table.startHand(m_chkPlayBonus->isChecked());
+    m_table.startHand(m_chkPlayBonus->isChecked(), m_houseRules->threeCardBonusWanted());
 }
 
 void MainWindow::cmdLetRide_Click() {
@@ -780,6 +791,7 @@ void MainWindow::showCoach() {
     const std::optional<cAdvice>& advice = coachTracker().currentAdvice();
     const std::optional<cHandRecord>& last = coachTracker().lastHand();
     if (frmCoach* coach = coachWindow()) {
+        coach->setRules(m_table.rules());
         if (advice)
             coach->showDecision(std::span(advice->cards).first(std::size_t(advice->visibleCards)),
                                 advice->bet1Standing, m_table.betUnit());
@@ -796,4 +808,30 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing stores nothing: only Cash Out and the reset dialog save.
     m_listeners->stopSounds();
     event->accept();
+}
+
+void MainWindow::openHouseRules() {
+    auto* window = new frmHouseRules(m_table.rules(), m_services.messenger, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &frmHouseRules::rulesChosen, this, &MainWindow::setHouseRules);
+    window->open();
+}
+
+bool MainWindow::setHouseRules(const cRules& rules) {
+    if (rules == m_table.rules())
+        return true;
+    if (!m_table.setRules(rules)) {
+        m_services.messenger.showMessage(
+            QStringLiteral("The house rules change between hands: finish this hand, then choose "
+                           "them again."));
+        return false;
+    }
+    QString problem;
+    if (!RulesSettings::write(m_services.settings, rules, &problem))
+        m_services.messenger.showMessage(
+            QStringLiteral("The table deals by the new rules, but they could not be kept for "
+                           "the next start: %1")
+                .arg(problem));
+    showCoach();
+    return true;
 }

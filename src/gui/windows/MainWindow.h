@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class cCardManager;
+class cHouseRulesFelt;
 class cPictureDecoder;
 class cValueLabel;
 
@@ -80,6 +81,12 @@ public:
 public slots:
     // How to play, beside the table, for a player to keep open.
     void openHowToPlay() { m_windows->openHowToPlay(); }
+    // Game > House rules…: the rules the table deals by, kept in the
+    // settings file. They change between hands only; mid-hand the player is
+    // told so and nothing changes.
+    void openHouseRules();
+    bool setHouseRules(const cRules& rules);
+    cHouseRulesFelt* houseRulesFelt() const { return m_houseRules; }
 
 public:
 protected:
@@ -182,4 +189,6 @@ private:
     std::array<QLabel*, kHandSize> m_hand1{};
     QLabel* m_hand1Results = nullptr;
     QLabel* m_lblCoach = nullptr;
+    cHouseRulesFelt* m_houseRules = nullptr;
+    QString m_rulesProblem; // the stored rules', told once the table shows
 };

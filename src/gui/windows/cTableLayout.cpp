@@ -1,5 +1,7 @@
 #include "cTableLayout.h"
 
+#include <vector>
+
 #include "Twips.h"
 #include "cValueLabel.h"
 
@@ -65,6 +67,15 @@ constexpr auto kControls = std::to_array<cTableLayout::Control>({
     {"lblCoach", "", 3840, 7050, 8100, 645, Face::Coach},
 });
 
+// What house rules add to the felt, in free felt and over the printed pay
+// tables (shown only when the rules differ from the printed ones): never
+// where a control above stands.
+constexpr auto kHouseRulesControls = std::to_array<cTableLayout::Control>({
+    {"chkThreeCardBonus", "&3 Card Bonus", 7170, 1440, 1770, 330, Face::Table},
+    {"lblThreeCardBonus", "", 7170, 1800, 1770, 840, Face::Table},
+    {"payTables", "", 9015, 150, 2805, 6600, Face::Table},
+});
+
 QFont scaledFont(QFont font, qreal factor) {
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * factor);
@@ -123,7 +134,9 @@ bool cTableLayout::apply(QWidget& table, qreal factor) {
         return false;
     m_factor = factor;
     table.setFixedSize(windowSize());
-    for (const Control& c : kControls) {
+    std::vector<Control> all(kControls.begin(), kControls.end());
+    all.insert(all.end(), kHouseRulesControls.begin(), kHouseRulesControls.end());
+    for (const Control& c : all) {
         auto* control =
             table.findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
         if (!control)

@@ -91,6 +91,7 @@ void frmTableWindow::buildMenus() {
     clickItem(game, QStringLiteral("&Deal"), QStringLiteral("Alt+D"), "cmdDeal");
     clickItem(game, QStringLiteral("&Max Bet"), QStringLiteral("Alt+M"), "cmdMaxBet");
     clickItem(game, QStringLiteral("&Reset Balance\u2026"), QStringLiteral("Alt+R"), "cmdReset");
+    addItem(game, QStringLiteral("&House Rules\u2026"), {}, [this] { m_table.openHouseRules(); });
     game->addSeparator();
     clickItem(game, QStringLiteral("&Cash Out"), QStringLiteral("Alt+C"), "cmdCashOut");
     QAction* quit = addItem(game, QStringLiteral("&Quit without saving"), {}, [this] { close(); });
