@@ -5,7 +5,10 @@
 //   - the whole-game analysis against naming all hands once with the table's
 //     evaluator (it must not take longer);
 //   - one piece of advice with three and with four cards visible (the table
-//     asks for one per key press, so it must stay far inside a 16 ms frame).
+//     asks for one per key press, so it must stay far inside a 16 ms frame);
+//   - the House Rules window's recomputation for rules never seen before
+//     (the analysis under them and the strategy's changes from the standard
+//     game), which must stay within a tenth of a second.
 // Each figure is the best of several runs. Usage: bench_coach
 #include "AllHands.h"
 #include "cards/Deck.h"
@@ -85,8 +88,21 @@ int main() {
     std::printf("Advice, three cards  %8.2f us per call\n", microsecondsPerAdvice<3>(2000));
     std::printf("Advice, four cards   %8.2f us per call\n", microsecondsPerAdvice<4>(20000));
 
+    // A new table each run, as a player typing figures makes: nothing of it
+    // is cached but the deal counts every table shares.
+    qint32 royal = 500;
+    cGameAnalysis::cChanges changes;
+    const double rulesSeconds = bestSeconds(5, [&] {
+        cRules rules = cRules::standard();
+        rules.main[0] = ++royal;
+        rules.threeCard = std::array<qint32, cRules::kThreeCardLines>{50, 40, 30, 6, 3, 1};
+        changes = cGameAnalysis::compute(rules).changesFrom(analysis);
+    });
+    std::printf("House rules, new set %8.3f s (needs 0.1)\n", rulesSeconds);
+
     const bool ok = slowSeconds >= 10 * fastSeconds && analysisSeconds <= slowSeconds &&
-                    slowSink > 0 && fastSink > 0 && analysis.expectedNet.sign() < 0;
+                    rulesSeconds <= 0.1 && changes.first >= 0 && slowSink > 0 && fastSink > 0 &&
+                    analysis.expectedNet.sign() < 0;
     std::printf("%s\n", ok ? "Within the targets." : "OUTSIDE THE TARGETS.");
     return ok ? 0 : 1;
 }

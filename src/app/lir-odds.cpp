@@ -1,12 +1,14 @@
 // Prints the whole game under perfect play with the table's own pay table:
 // the house edge, how often each bet rides, the wager, the spread of results,
-// the bonus bet's return and how often each hand ends. With --history, the
-// figures of a history file instead, as the Statistics window shows them for
-// all time.
+// the bonus bet's return and how often each hand ends; with --rules, all of
+// that for the house rules in a rules file (the 3 Card Bonus's return too).
+// With --history, the figures of a history file instead, as the Statistics
+// window shows them for all time.
 #include "PrintedText.h"
 #include "bankroll/MoneyText.h"
 #include "coach/cGameAnalysis.h"
 #include "history/cHistoryReader.h"
+#include "rules/RulesFile.h"
 #include "stats/StatsText.h"
 #include "stats/cHistoryStats.h"
 
@@ -18,9 +20,11 @@
 #include <cstring>
 
 namespace {
-const char* const kUsage = "Usage: lir-odds [--help] [--version] [--history FILE]\n"
-                           "Prints the exact odds of the game under perfect play, or with\n"
-                           "--history the statistics of a history file.\n";
+const char* const kUsage =
+    "Usage: lir-odds [--help] [--version] [--rules FILE | --history FILE]\n"
+    "Prints the exact odds of the game under perfect play (with --rules, under\n"
+    "the house rules in a rules file), or with --history the statistics of a\n"
+    "history file.\n";
 
 bool isOption(const char* argument, const char* shortName, const char* longName) {
     return std::strcmp(argument, shortName) == 0 || std::strcmp(argument, longName) == 0;
@@ -105,18 +109,30 @@ int main(int argc, char* argv[]) {
         return printedWhole(stdout, stderr, "lir-odds", "version") ? 0 : 1;
     }
     const bool history = argc >= 2 && std::strcmp(argv[1], "--history") == 0;
+    const bool rules = argc >= 2 && std::strcmp(argv[1], "--rules") == 0;
     if (history && argc == 3 && argv[2][0] != '\0')
         return printHistory(QFile::decodeName(argv[2]));
-    if (argc > 1) {
-        if (history && argc < 4)
-            std::fputs("lir-odds: --history needs the name of a history file.\n", stderr);
+    cRules dealtBy = cRules::standard();
+    if (rules && argc == 3 && argv[2][0] != '\0') {
+        QString problem;
+        const std::optional<cRules> read = RulesFile::read(QFile::decodeName(argv[2]), &problem);
+        if (!read) {
+            std::fprintf(stderr, "lir-odds: %s\n", problem.toUtf8().constData());
+            return 1;
+        }
+        dealtBy = *read;
+    } else if (argc > 1) {
+        if ((history || rules) && argc < 4)
+            std::fprintf(stderr, "lir-odds: %s needs the name of a %s file.\n", argv[1],
+                         history ? "history" : "rules");
         else
-            std::fputs("lir-odds takes no arguments but --help, --version or --history FILE.\n",
+            std::fputs("lir-odds takes no arguments but --help, --version, --rules FILE or "
+                       "--history FILE.\n",
                        stderr);
         std::fputs(kUsage, stderr);
         return 2;
     }
-    for (const QString& line : cGameAnalysis::compute().report())
-        std::printf("%s\n", qPrintable(line));
+    for (const QString& line : cGameAnalysis::compute(dealtBy).report())
+        std::printf("%s\n", line.toUtf8().constData());
     return 0;
 }
