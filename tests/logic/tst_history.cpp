@@ -670,6 +670,19 @@ private slots:
         QCOMPARE(log.problemText().isEmpty(), result == cHistoryFormat::Line::Entry);
     }
 
+    // A hand's name must be its cards' even when the payment fits the name:
+    // "Nothing" paying 0 is a whole line for other cards, never for these.
+    void aNameThatIsNotTheCardsIsDamaged() {
+        cHistoryFixture f;
+        f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 10, false);
+        QList<QByteArray> fields = cHistoryFormat::handLine(f.hand(0)).chopped(1).split(',');
+        QCOMPARE(fields[16], QByteArray("Tens or Better"));
+        fields[16] = "Nothing";
+        fields[17] = "0";
+        cHistoryEntry entry;
+        QCOMPARE(cHistoryFormat::parseLine(fields.join(','), entry), cHistoryFormat::Line::Corrupt);
+    }
+
     void linesOfOtherShapesAreSkipped_data() {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<int>("entries");

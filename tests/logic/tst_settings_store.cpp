@@ -244,6 +244,7 @@ private slots:
         QTest::newRow("spaces around") << QStringLiteral("  12 ");
         QTest::newRow("comma") << QStringLiteral("1,000");
         QTest::newRow("semicolon and equals") << QStringLiteral("a;b=c");
+        QTest::newRow("semicolon alone") << QStringLiteral("a;b");
         QTest::newRow("quote and backslash") << QStringLiteral("say \"hi\" \\ there");
         QTest::newRow("leading at") << QStringLiteral("@Size(1 2)");
         QTest::newRow("controls before hex digits") << QStringLiteral("\t\x01"
