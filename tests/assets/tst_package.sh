@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Packs a built tree into a .deb the way the README says and checks it the way
+# Packs a built tree into a .deb the way the development guide says and checks it the way
 # Debian would: lintian must find no error, and every warning it still gives
-# must be one the README explains. Then the parts lintian cannot judge: the
+# must be one the development guide explains. Then the parts lintian cannot judge: the
 # Debian layout of a game, the menu entry and the software centre entry
 # naming what is really in the package, and the installed commands answering
 # from the unpacked tree.
@@ -44,10 +44,10 @@ lintian "$deb" >"$tmp/lintian.txt" 2>&1 || true
 if grep -q '^E: ' "$tmp/lintian.txt"; then
     fail "lintian finds errors: $(grep '^E: ' "$tmp/lintian.txt")"
 fi
-# The README's install section lists each warning left, with why.
+# The development guide's install section lists each warning left, with why.
 while read -r tag; do
-    grep -qF "\`$tag\`" "$source_dir/README.md" ||
-        fail "lintian warns '$tag', which the README does not explain: $(grep -F " $tag" "$tmp/lintian.txt" | head -n 1)"
+    grep -qF "\`$tag\`" "$source_dir/docs/development.md" ||
+        fail "lintian warns '$tag', which the development guide does not explain: $(grep -F " $tag" "$tmp/lintian.txt" | head -n 1)"
 done < <(sed -n 's/^W: [^ ]* \([^ ]*\).*/\1/p' "$tmp/lintian.txt" | sort -u)
 
 # --- the control fields -----------------------------------------------------

@@ -150,7 +150,7 @@ private slots:
         compareHands(std::get<cHandRecord>(read), f.hand(0));
     }
 
-    // The example the format's description and the README give.
+    // The example the format's description and docs/formats.md give.
     void theDocumentedExampleIsTheLineWritten() {
         cHistoryFixture f;
         f.play({"Ac", "Ad", "7s", "2h", "Kh"}, QStringLiteral("TR"), 10, true);
