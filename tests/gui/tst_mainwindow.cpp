@@ -1641,6 +1641,32 @@ private slots:
         QVERIFY(t.enabled("chkThreeCardBonus"));
     }
 
+    // Game > House Rules…: a table picked and OK pressed is dealt by at once;
+    // Cancel changes nothing.
+    void theHouseRulesWindowFromTheTable_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void theHouseRulesWindowFromTheTable() {
+        QFETCH(bool, ok);
+        Table t;
+        MainWindow& w = t.load();
+        t.dialogs.m_script = [ok](QDialog& dialog) {
+            auto* preset = dialog.findChild<QComboBox*>(QStringLiteral("preset"));
+            const int index = preset->findText(QStringLiteral("Standard, no bonus bet"));
+            preset->setCurrentIndex(index);
+            emit preset->activated(index);
+            dialog.findChild<QDialogButtonBox*>()
+                ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                ->click();
+        };
+        w.openHouseRules();
+        QCOMPARE(t.dialogs.m_runs, 1);
+        QCOMPARE(w.table().rules().bonus.has_value(), !ok);
+        QCOMPARE(RulesSettings::read(*t.settings)->bonus.has_value(), !ok);
+    }
+
     // Mid-hand the rules stay as they are, and the player is told why.
     void houseRulesChangeOnlyBetweenHands() {
         Table t;

@@ -811,10 +811,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::openHouseRules() {
-    auto* window = new frmHouseRules(m_table.rules(), m_services.messenger, this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &frmHouseRules::rulesChosen, this, &MainWindow::setHouseRules);
-    window->open();
+    frmHouseRules window(m_table.rules(), m_services.messenger, this->window());
+    connect(&window, &frmHouseRules::rulesChosen, this, &MainWindow::setHouseRules);
+    m_services.dialogs.run(window);
 }
 
 bool MainWindow::setHouseRules(const cRules& rules) {
