@@ -21,6 +21,7 @@
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "cards/cClockRandom.h"
+#include "files/GameSettingsFile.h"
 #include "history/cHistory.h"
 #include "history/cHistoryFormat.h"
 #include "history/cHistorySettings.h"
@@ -72,7 +73,7 @@ std::vector<cHandRecord> judgedHands() {
 // Writes hands events into dataFolder as the game keeps them at a cap of
 // half of them.
 bool writeHistory(const QString& dataFolder, const QString& settingsFolder, qint64 count) {
-    QSettings ini(QDir(settingsFolder).filePath(cHistorySettings::kFileName), QSettings::IniFormat);
+    QSettings ini(QDir(settingsFolder).filePath(GameSettingsFile::kFileName), QSettings::IniFormat);
     ini.setValue(QStringLiteral("history/maxHands"), std::max<qint64>(1, count / 2));
     ini.sync();
     const std::vector<cHandRecord> judged = judgedHands();

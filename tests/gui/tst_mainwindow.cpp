@@ -9,6 +9,7 @@
 #include "dialogs/frmHouseRules.h"
 #include "dialogs/frmHowToPlay.h"
 #include "dialogs/frmResetBalance.h"
+#include "files/GameSettingsFile.h"
 #include "files/cWindowPlaces.h"
 #include "history/cHistory.h"
 #include "history/cHistoryReader.h"
@@ -246,7 +247,7 @@ private slots:
     void startupReadsEachSettingsFileOnce_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("reads");
-        QTest::newRow("the coach's and the history's") << QString(cCoachSettings::kFileName) << 1;
+        QTest::newRow("the coach's and the history's") << QString(GameSettingsFile::kFileName) << 1;
         QTest::newRow("the balance's") << QStringLiteral("Secondary Runtime Certificate.ini") << 2;
     }
     void startupReadsEachSettingsFileOnce() {
@@ -254,7 +255,7 @@ private slots:
         QFETCH(int, reads);
         Table t({{SettingsKeys::Balance, QStringLiteral("1500")}});
         cSettingsStore(t.settings->folder())
-            .writeSetting(cCoachSettings::kApplication, QStringLiteral("history"),
+            .writeSetting(GameSettingsFile::kApplication, QStringLiteral("history"),
                           QStringLiteral("maxHands"), QStringLiteral("500"));
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
@@ -1686,13 +1687,13 @@ private slots:
     // player is told, and the file is left for them to look at.
     void damagedStoredRulesDealTheStandardGame() {
         Table t;
-        QVERIFY(t.settings->writeSetting(RulesSettings::kApplication, RulesSettings::kGroup,
+        QVERIFY(t.settings->writeSetting(GameSettingsFile::kApplication, RulesSettings::kGroup,
                                          RulesSettings::kKey, QStringLiteral("1000.200/x")));
         MainWindow& w = t.load();
         QCOMPARE(w.table().rules() == cRules::standard(), true);
         QCOMPARE(t.messenger.m_messages.size(), 1);
         QVERIFY(t.messenger.m_messages[0].contains(QStringLiteral("damaged")));
-        QCOMPARE(t.settings->readSetting(RulesSettings::kApplication, RulesSettings::kGroup,
+        QCOMPARE(t.settings->readSetting(GameSettingsFile::kApplication, RulesSettings::kGroup,
                                          RulesSettings::kKey, {}),
                  QStringLiteral("1000.200/x"));
     }

@@ -2,6 +2,7 @@
 #include "bankroll/cSettingsStore.h"
 #include "cards/HandNames.h"
 #include "coach/cCoachSettings.h"
+#include "files/GameSettingsFile.h"
 #include "pictures/PictureLoader.h"
 #include "view/cZoom.h"
 #include "windows/MainWindow.h"
@@ -58,7 +59,7 @@ struct Window {
         return table->findChild<QWidget*>(QLatin1String(name));
     }
     int storedPercent() const {
-        return cZoom::storedPercent(settings.readSettings(cCoachSettings::kApplication));
+        return cZoom::storedPercent(settings.readSettings(GameSettingsFile::kApplication));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "bankroll/cSettingsStore.h"
 #include "coach/cCoach.h"
 #include "coach/cCoachSettings.h"
+#include "files/GameSettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,7 @@ private slots:
         QFETCH(bool, warn);
         QFETCH(int, cents);
         QTemporaryDir dir;
-        writeAll(dir.filePath(QString(cCoachSettings::kFileName)), file);
+        writeAll(dir.filePath(QString(GameSettingsFile::kFileName)), file);
         const cCoachSettings settings(dir.path());
         QCOMPARE(settings.mode(), mode);
         QCOMPARE(settings.warnBeforeMistake(), warn);
@@ -109,7 +110,7 @@ private slots:
     // A folder where the file should be: nothing to read, nothing writable.
     void unreadableFileMeansDefaultsAndSayingSoOnSave() {
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QString(cCoachSettings::kFileName)));
+        QVERIFY(QDir(dir.path()).mkdir(QString(GameSettingsFile::kFileName)));
         cCoachSettings settings(dir.path());
         QCOMPARE(settings.mode(), Mode::OnRequest);
         settings.setMode(Mode::Always);
@@ -121,7 +122,7 @@ private slots:
 
     void savingKeepsEveryOtherGroup() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QString(cCoachSettings::kFileName));
+        const QString path = dir.filePath(QString(GameSettingsFile::kFileName));
         writeAll(path, "[window]\ngeometry=10 20 300 400\n[coach]\nfutureKey=kept\nmode=off\n"
                        "[sound]\nvolume=3\n");
         cCoachSettings settings(dir.path());
@@ -159,7 +160,7 @@ private slots:
     // file holds stays, byte for byte, so none of the player's data is lost.
     void garbledFileKeepsWhatItHeld() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QString(cCoachSettings::kFileName));
+        const QString path = dir.filePath(QString(GameSettingsFile::kFileName));
         const QByteArray garbled("[sound]\nvolume=3\n[broken\nfoo=bar\n\x01\x02 no equals sign\n");
         writeAll(path, garbled);
         cCoachSettings settings(dir.path());

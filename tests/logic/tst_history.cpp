@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "files/GameSettingsFile.h"
 #include "history/HistoryFileRead.h"
 #include "history/cHistory.h"
 #include "history/cHistoryFormat.h"
@@ -39,7 +40,7 @@ void writeFile(const QString& path, const QByteArray& data) {
 }
 
 void writeMaxHands(const QString& folder, const QString& value) {
-    QSettings ini(QDir(folder).filePath(cHistorySettings::kFileName), QSettings::IniFormat);
+    QSettings ini(QDir(folder).filePath(GameSettingsFile::kFileName), QSettings::IniFormat);
     ini.setValue(QStringLiteral("coach/mode"), QStringLiteral("always"));
     ini.setValue(QStringLiteral("history/maxHands"), value);
 }

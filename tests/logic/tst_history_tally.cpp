@@ -1,5 +1,6 @@
 #include "HistoryFixture.h"
 #include "cWorkerGate.h"
+#include "files/GameSettingsFile.h"
 #include "history/cHistory.h"
 #include "history/cHistorySettings.h"
 #include "stats/cHistoryTally.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kWait = 60000;
 
 void writeMaxHands(const QString& folder, int hands) {
-    QSettings ini(QDir(folder).filePath(cHistorySettings::kFileName), QSettings::IniFormat);
+    QSettings ini(QDir(folder).filePath(GameSettingsFile::kFileName), QSettings::IniFormat);
     ini.setValue(QStringLiteral("history/maxHands"), hands);
 }
 

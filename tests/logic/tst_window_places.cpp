@@ -1,6 +1,7 @@
 #include "bankroll/SettingsKeys.h"
 #include "bankroll/cSettingsStore.h"
 #include "coach/cCoachSettings.h"
+#include "files/GameSettingsFile.h"
 #include "files/cWindowPlaces.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ private slots:
         QCOMPARE(again.place(QStringLiteral("review")), QRect(-40, 0, 300, 200));
         QVERIFY(!again.place(QStringLiteral("coach")));
         cSettingsStore store(dir.path());
-        QCOMPARE(store.readSetting(cCoachSettings::kApplication, cWindowPlaces::kGroup,
+        QCOMPARE(store.readSetting(GameSettingsFile::kApplication, cWindowPlaces::kGroup,
                                    QStringLiteral("review"), {}),
                  QStringLiteral("-40 0 300 200"));
         coach.load();
@@ -69,7 +70,7 @@ private slots:
     void aGarbledPlaceIsIgnored() {
         QTemporaryDir dir;
         cSettingsStore store(dir.path());
-        QVERIFY(store.writeSetting(cCoachSettings::kApplication, cWindowPlaces::kGroup,
+        QVERIFY(store.writeSetting(GameSettingsFile::kApplication, cWindowPlaces::kGroup,
                                    QStringLiteral("coach"), QStringLiteral("10 10 0 0")));
         QVERIFY(!cWindowPlaces(dir.path()).place(QStringLiteral("coach")));
     }

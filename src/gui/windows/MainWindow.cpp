@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "files/GameSettingsFile.h"
 
 #include "cHouseRulesFelt.h"
 #include "dialogs/frmHouseRules.h"
@@ -132,11 +133,11 @@ MainWindow::MainWindow(cTableServices services, QWidget* parent)
     setAutoFillBackground(true);
     // The coach's, the history's and the view's settings share a file: read it once.
     const cStoredSettings gameSettings =
-        cSettingsStore(m_services.settings.folder()).readSettings(cCoachSettings::kApplication);
+        cSettingsStore(m_services.settings.folder()).readSettings(GameSettingsFile::kApplication);
     m_listeners = new cTableListeners(m_table, m_services, gameSettings, this);
     m_storedZoomPercent = cZoom::storedPercent(gameSettings);
     if (const std::optional<cRules> rules = RulesSettings::read(
-            gameSettings, m_services.settings.filePath(RulesSettings::kApplication),
+            gameSettings, m_services.settings.filePath(GameSettingsFile::kApplication),
             &m_rulesProblem))
         m_table.setRules(*rules);
     m_windows = new cGameWindows(*this, m_services, *m_listeners);

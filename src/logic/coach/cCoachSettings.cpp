@@ -4,6 +4,7 @@
 
 #include "bankroll/MoneyText.h"
 #include "bankroll/cSettingsStore.h"
+#include "files/GameSettingsFile.h"
 
 #include <QRegularExpression>
 
@@ -23,7 +24,7 @@ cCoachSettings::cCoachSettings(QString folder, const cStoredSettings& stored)
 }
 
 QString cCoachSettings::filePath() const {
-    return cSettingsStore(m_folder).filePath(kApplication);
+    return cSettingsStore(m_folder).filePath(GameSettingsFile::kApplication);
 }
 
 bool cCoachSettings::setWarningThresholdCents(qint32 cents) {
@@ -67,7 +68,7 @@ qint32 cCoachSettings::parseThreshold(const QString& text) {
 }
 
 void cCoachSettings::load() {
-    load(cSettingsStore(m_folder).readSettings(kApplication));
+    load(cSettingsStore(m_folder).readSettings(GameSettingsFile::kApplication));
 }
 
 void cCoachSettings::load(const cStoredSettings& stored) {
@@ -92,7 +93,7 @@ bool cCoachSettings::save() {
     // failures named), into a file of our own.
     cSettingsStore store(m_folder);
     const bool saved =
-        store.writeSettings(kApplication, kGroup,
+        store.writeSettings(GameSettingsFile::kApplication, kGroup,
                             {{kModeKey, QString(modeKey(m_mode))},
                              {kWarnKey, m_warn ? QStringLiteral("true") : QStringLiteral("false")},
                              {kThresholdKey, thresholdText(m_thresholdCents)}});

@@ -26,9 +26,7 @@ public:
         Always,    // advice shown at every decision
     };
 
-    // The file is <folder>/<kApplication>.ini, written by cSettingsStore.
-    static constexpr QLatin1StringView kApplication{"vorlax-let-it-ride"};
-    static constexpr QLatin1StringView kFileName{"vorlax-let-it-ride.ini"};
+    // Kept in the game's own settings file (see GameSettingsFile).
     static constexpr QLatin1StringView kGroup{"coach"};
     static constexpr Mode kDefaultMode = Mode::OnRequest;
     static constexpr bool kDefaultWarn = false;

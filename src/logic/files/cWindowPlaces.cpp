@@ -1,7 +1,7 @@
 #include "cWindowPlaces.h"
+#include "files/GameSettingsFile.h"
 
 #include "bankroll/cSettingsStore.h"
-#include "coach/cCoachSettings.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +12,7 @@ constexpr int kLimit = 1 << 20;
 
 cWindowPlaces::cWindowPlaces(QString folder)
     : m_folder(std::move(folder)),
-      m_stored(cSettingsStore(m_folder).readSettings(cCoachSettings::kApplication)) {}
+      m_stored(cSettingsStore(m_folder).readSettings(GameSettingsFile::kApplication)) {}
 
 cWindowPlaces::cWindowPlaces(QString folder, cStoredSettings stored)
     : m_folder(std::move(folder)), m_stored(std::move(stored)) {}
@@ -31,7 +31,7 @@ bool cWindowPlaces::setPlace(const QString& window, const QRect& place) {
         return false;
     }
     cSettingsStore store(m_folder);
-    if (!store.writeSettings(cCoachSettings::kApplication, kGroup, {{window, text(place)}})) {
+    if (!store.writeSettings(GameSettingsFile::kApplication, kGroup, {{window, text(place)}})) {
         m_error = store.errorString();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "cHistorySettings.h"
 
 #include "bankroll/cSettingsStore.h"
+#include "files/GameSettingsFile.h"
 
 #include <QRegularExpression>
 
@@ -14,7 +15,7 @@ cHistorySettings::cHistorySettings(QString folder, const cStoredSettings& stored
 }
 
 QString cHistorySettings::filePath() const {
-    return cSettingsStore(m_folder).filePath(kApplication);
+    return cSettingsStore(m_folder).filePath(GameSettingsFile::kApplication);
 }
 
 bool cHistorySettings::setMaxHands(qint64 hands) {
@@ -25,7 +26,7 @@ bool cHistorySettings::setMaxHands(qint64 hands) {
 }
 
 void cHistorySettings::load() {
-    load(cSettingsStore(m_folder).readSettings(kApplication));
+    load(cSettingsStore(m_folder).readSettings(GameSettingsFile::kApplication));
 }
 
 void cHistorySettings::load(const cStoredSettings& stored) {
@@ -39,8 +40,8 @@ void cHistorySettings::load(const cStoredSettings& stored) {
 bool cHistorySettings::save() {
     // Through the game's settings store, as the coach's settings are saved.
     cSettingsStore store(m_folder);
-    const bool saved =
-        store.writeSettings(kApplication, kGroup, {{kMaxHandsKey, QString::number(m_maxHands)}});
+    const bool saved = store.writeSettings(GameSettingsFile::kApplication, kGroup,
+                                           {{kMaxHandsKey, QString::number(m_maxHands)}});
     m_error = saved ? QString() : store.errorString();
     return saved;
 }

@@ -14,9 +14,7 @@ class cStoredSettings;
 // twice that many hands are kept. At the default that is about 9 to 18 MB.
 class cHistorySettings {
 public:
-    // The file is <folder>/<kApplication>.ini, written by cSettingsStore.
-    static constexpr QLatin1StringView kApplication{"vorlax-let-it-ride"};
-    static constexpr QLatin1StringView kFileName{"vorlax-let-it-ride.ini"};
+    // Kept in the game's own settings file (see GameSettingsFile).
     static constexpr QLatin1StringView kGroup{"history"};
     static constexpr QLatin1StringView kMaxHandsKey{"maxHands"};
     static constexpr qint64 kDefaultMaxHands = 100000;

@@ -3,9 +3,11 @@
 #include "RulesFile.h"
 #include "bankroll/cSettingsStore.h"
 #include "bankroll/cStoredSettings.h"
+#include "files/GameSettingsFile.h"
 
 std::optional<cRules> RulesSettings::read(const cSettingsStore& store, QString* problem) {
-    return read(store.readSettings(kApplication), store.filePath(kApplication), problem);
+    return read(store.readSettings(GameSettingsFile::kApplication),
+                store.filePath(GameSettingsFile::kApplication), problem);
 }
 
 std::optional<cRules> RulesSettings::read(const cStoredSettings& stored, const QString& filePath,
@@ -24,7 +26,7 @@ std::optional<cRules> RulesSettings::read(const cStoredSettings& stored, const Q
 }
 
 bool RulesSettings::write(cSettingsStore& store, const cRules& rules, QString* problem) {
-    if (store.writeSetting(kApplication, kGroup, kKey,
+    if (store.writeSetting(GameSettingsFile::kApplication, kGroup, kKey,
                            QString::fromLatin1(RulesFile::compact(rules))))
         return true;
     if (problem)

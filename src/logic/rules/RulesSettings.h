@@ -13,7 +13,6 @@ class cStoredSettings;
 // one key in the history's compact form (see RulesFile::compact). A file
 // without the key deals the standard game.
 namespace RulesSettings {
-inline constexpr QLatin1StringView kApplication{"vorlax-let-it-ride"};
 inline constexpr QLatin1StringView kGroup{"rules"};
 inline constexpr QLatin1StringView kKey{"table"};
 

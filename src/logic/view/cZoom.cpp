@@ -1,8 +1,8 @@
 #include "cZoom.h"
+#include "files/GameSettingsFile.h"
 
 #include "bankroll/cSettingsStore.h"
 #include "bankroll/cStoredSettings.h"
-#include "coach/cCoachSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,5 +52,6 @@ int cZoom::storedPercent(const cStoredSettings& stored) {
 }
 
 bool cZoom::store(cSettingsStore& store, int percent) {
-    return store.writeSetting(cCoachSettings::kApplication, kGroup, kKey, QString::number(percent));
+    return store.writeSetting(GameSettingsFile::kApplication, kGroup, kKey,
+                              QString::number(percent));
 }
