@@ -3,10 +3,12 @@
 #include "coach/cGameAnalysis.h"
 #include "rules/RulesFile.h"
 #include "rules/cHandResult.h"
+#include "rules/cRulesBook.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 Q_DECLARE_METATYPE(cRules)
@@ -242,6 +244,23 @@ private slots:
         const cHandResult result = handResult(rules, dealt, play);
         QCOMPARE(result.paid, paid);
         QCOMPARE(result.net, net);
+    }
+
+    // Rules read from a file are numbered only while the book keeps room for
+    // the table's own; rules it already knows keep their number.
+    void theBookKeepsRoomForTheTable() {
+        const cRulesBook::Id known = cRulesBook::idOf(lowerMain());
+        const std::size_t all = std::numeric_limits<cRulesBook::Id>::max();
+        QCOMPARE(cRulesBook::tryIdOf(lowerMain(), all), std::optional(known));
+        QCOMPARE(cRulesBook::tryIdOf(cRules::standard(), all),
+                 std::optional(cRulesBook::kStandard));
+        cRules unseen = lowerMain();
+        unseen.main[0] = 777;
+        QCOMPARE(cRulesBook::tryIdOf(unseen, all), std::nullopt);
+        const std::optional<cRulesBook::Id> entered =
+            cRulesBook::tryIdOf(unseen, cRulesBook::kKeptForTheTable);
+        QVERIFY(entered && *entered != known);
+        QCOMPARE(cRulesBook::rules(*entered) == unseen, true);
     }
 
     // The compact form the history keeps reads back as the same rules, and

@@ -152,7 +152,13 @@ bool parseRules(QByteArrayView threeCard, QByteArrayView rulesText, cHandRecord&
     if (!rules || (threeCard != "0" && threeCard != "1"))
         return false;
     hand.threeCardPlaced = threeCard == "1";
-    hand.rules = cRulesBook::idOf(*rules);
+    // A file may name any number of tables; past what the book keeps for
+    // files, a line of yet another is skipped rather than read.
+    const std::optional<cRulesBook::Id> id =
+        cRulesBook::tryIdOf(*rules, cRulesBook::kKeptForTheTable);
+    if (!id)
+        return false;
+    hand.rules = *id;
     return !hand.threeCardPlaced || rules->threeCard.has_value();
 }
 

@@ -19,6 +19,13 @@ cBook& book() {
 } // namespace
 
 cRulesBook::Id cRulesBook::idOf(const cRules& rules) {
+    const std::optional<Id> id = tryIdOf(rules, 0);
+    if (!id)
+        qFatal("more sets of rules than a hand can name");
+    return *id;
+}
+
+std::optional<cRulesBook::Id> cRulesBook::tryIdOf(const cRules& rules, std::size_t keepFree) {
     if (rules.isStandard())
         return kStandard;
     cBook& b = book();
@@ -26,8 +33,9 @@ cRulesBook::Id cRulesBook::idOf(const cRules& rules) {
     for (std::size_t i = 0; i < b.entries.size(); ++i)
         if (b.entries[i] == rules)
             return Id(i);
-    if (b.entries.size() > std::numeric_limits<Id>::max())
-        qFatal("more sets of rules than a hand can name");
+    const std::size_t capacity = std::size_t(std::numeric_limits<Id>::max()) + 1;
+    if (b.entries.size() + keepFree >= capacity)
+        return std::nullopt;
     b.entries.push_back(rules);
     return Id(b.entries.size() - 1);
 }
