@@ -204,7 +204,12 @@ void frmHouseRules::startFigures() {
     m_stale = false;
     const cRules asked = rules();
     auto result = std::make_shared<cGameAnalysis>();
-    m_worker = QThread::create([asked, result] { *result = cGameAnalysis::compute(asked); });
+    // The standard figures too: their first use counts them, which is no
+    // work for the window's thread.
+    m_worker = QThread::create([asked, result] {
+        cGameAnalysis::shared();
+        *result = cGameAnalysis::compute(asked);
+    });
     m_worker->setParent(this);
     connect(m_worker, &QThread::finished, this, [this, result] {
         m_worker->deleteLater();
