@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "files/GameSettingsFile.h"
 
+#include "Felt.h"
 #include "cHouseRulesFelt.h"
 #include "dialogs/frmHouseRules.h"
 #include "rules/RulesSettings.h"
@@ -68,7 +69,6 @@ public:
 const QString kTablePicture = QStringLiteral(":/artwork/table.png");
 
 const QColor kWindowColour(0x40, 0x40, 0x40);
-const QColor kFeltColour(0x00, 0x4C, 0x07);
 const QString kCreditLimitMessage =
     QStringLiteral("Sorry... you've reached your credit limit!\n\nTime to hit the ATM!\n\n"
                    "Please add some funds to your balance.");
@@ -76,17 +76,6 @@ const QString kCreditLimitMessage =
 constexpr int kTwicePollMs = 15;
 // The table's moment a button was pressed in (see handleClick).
 constexpr char kPressedAt[] = "lirPressedAt";
-
-void setFelt(QWidget* widget) {
-    // Buttons paint their background in the Button role, other widgets in
-    // Window: make both the felt so no light box shows around a control.
-    widget->setBackgroundRole(QPalette::Window);
-    widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, kFeltColour);
-    pal.setColor(QPalette::Button, kFeltColour);
-    widget->setPalette(pal);
-}
 
 QLabel* makePicture(QWidget* parent, const QString& name, const QString& resource = {},
                     const QString& meaning = {}) {

@@ -1,5 +1,7 @@
 #include "cHouseRulesFelt.h"
 
+#include "Felt.h"
+
 #include "table/cTable.h"
 
 #include <QCheckBox>
@@ -8,19 +10,15 @@
 #include <QWidget>
 
 namespace {
-const QColor kFelt(0x00, 0x4C, 0x07);
 const QColor kPanel(0x0A, 0x30, 0x0A);
 const QColor kTitle(0x10, 0x10, 0x10);
 const QColor kHeader(0xFF, 0xD2, 0x3C);
 
 void paintOnFelt(QWidget* widget) {
+    setFelt(widget);
     QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, kFelt);
-    pal.setColor(QPalette::Button, kFelt);
     pal.setColor(QPalette::WindowText, Qt::white);
     widget->setPalette(pal);
-    widget->setBackgroundRole(QPalette::Window);
-    widget->setAutoFillBackground(true);
 }
 
 struct cPrintedTable {
@@ -82,7 +80,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kFelt);
+        p.fillRect(rect(), kFeltColour);
         int lines = 0;
         for (const cPrintedTable& t : m_tables)
             lines += 2 + int(t.rows.size());
